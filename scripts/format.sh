@@ -1,0 +1,5 @@
+#!/usr/bin/env bash
+# Rewrites every tracked (or new, not ignored) C++ file in clang-format's layout.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+git ls-files --cached --others --exclude-standard -- '*.h' '*.cpp' '*.inl' | xargs -r clang-format -i
