@@ -2,14 +2,15 @@
 # linked whole, so the static initialisers that register its types and its module
 # object survive the link.
 #
-#   kv_module(<Name> [REFLECTED] [PACKAGE </Script/Name>] [DEPS <modules>...] [LIBS <libs>...])
+#   kv_module(<Name> [REFLECTED] [PACKAGE </Script/Name>] [DEPS <modules>...] [LIBS <libs>...]
+#             [TEST_DEPS <modules>...] [TEST_GROUPS <Folder:label>...])
 #
 # Sources: Private/**/*.cpp (or the folder's own *.cpp when it has no Private/),
 # public headers in Public/ (or the folder itself). REFLECTED runs the header tool
 # over every header that declares reflected types. Tests/**/*.cpp become
 # <Name>Tests; Benchmarks/**/*.cpp become <Name>Benchmarks.
 function(kv_module NAME)
-  cmake_parse_arguments(M "REFLECTED" "PACKAGE;TEST_LABEL" "DEPS;LIBS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(M "REFLECTED" "PACKAGE" "DEPS;LIBS;TEST_DEPS;TEST_GROUPS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   if(EXISTS ${dir}/Private)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/Private/*.cpp)
@@ -23,6 +24,12 @@ function(kv_module NAME)
     set(private_dir ${dir})
   endif()
 
+  if(NOT sources)
+    # A module still being written may have headers only.
+    set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${NAME}Placeholder.cpp)
+    file(WRITE ${placeholder} "")
+    list(APPEND sources ${placeholder})
+  endif()
   add_library(${NAME} STATIC ${sources} ${headers})
   target_include_directories(${NAME} PUBLIC ${public_dir} PRIVATE ${private_dir})
   string(TOUPPER ${NAME} upper)
@@ -41,23 +48,28 @@ function(kv_module NAME)
     kv_reflect(${NAME} ${M_PACKAGE} "${headers}")
   endif()
 
-  if(NOT M_TEST_LABEL)
-    set(M_TEST_LABEL unit)
-  endif()
+  # Tests/<Group>/ folders named in TEST_GROUPS ("Net:net" puts Tests/Net/ into <Name>NetTests with the
+  # CTest label net) get their own binaries; every other test source goes into <Name>Tests, label unit.
+  # A Tests/ sub-folder with a CMakeLists.txt of its own builds itself.
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/Tests/*.cpp)
-  if(tests)
-    add_executable(${NAME}Tests ${tests})
-    target_include_directories(${NAME}Tests PRIVATE ${private_dir} ${dir}/Tests)
-    target_link_libraries(${NAME}Tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" GTest::gtest GTest::gmock)
-    foreach(dep IN LISTS M_TEST_DEPS)
-      target_link_libraries(${NAME}Tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    endforeach()
-    if(EXISTS ${dir}/Tests/TestMain.cpp)
-    else()
-      target_link_libraries(${NAME}Tests PRIVATE GTest::gtest_main)
+  file(GLOB_RECURSE own_lists ${dir}/Tests/*/CMakeLists.txt)
+  foreach(lists IN LISTS own_lists)
+    get_filename_component(own_dir ${lists} DIRECTORY)
+    list(FILTER tests EXCLUDE REGEX "^${own_dir}/")
+  endforeach()
+  foreach(group IN LISTS M_TEST_GROUPS)
+    string(REPLACE ":" ";" parts ${group})
+    list(GET parts 0 folder)
+    list(GET parts 1 label)
+    set(group_tests ${tests})
+    list(FILTER group_tests INCLUDE REGEX "^${dir}/Tests/${folder}/")
+    list(FILTER tests EXCLUDE REGEX "^${dir}/Tests/${folder}/")
+    if(group_tests)
+      kv_test_binary(${NAME}${folder}Tests ${NAME} ${label} "${group_tests}" "${M_TEST_DEPS}")
     endif()
-    gtest_discover_tests(${NAME}Tests DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${M_TEST_LABEL}
-                         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  endforeach()
+  if(tests)
+    kv_test_binary(${NAME}Tests ${NAME} unit "${tests}" "${M_TEST_DEPS}")
   endif()
 
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${dir}/Benchmarks/*.cpp)
@@ -95,4 +107,27 @@ function(kv_reflect NAME PACKAGE HEADERS)
   list(FILTER outputs INCLUDE REGEX "\\.cpp$")
   target_sources(${NAME} PRIVATE ${outputs})
   target_include_directories(${NAME} PUBLIC ${gen_dir})
+endfunction()
+
+# kv_test_binary: a GoogleTest binary over one module, its tests discovered into CTest with a label. A test
+# folder holding TestMain.cpp brings its own main().
+function(kv_test_binary TARGET MODULE LABEL SOURCES DEPS)
+  add_executable(${TARGET} ${SOURCES})
+  get_target_property(module_dir ${MODULE} SOURCE_DIR)
+  target_include_directories(${TARGET} PRIVATE ${module_dir}/Private ${module_dir}/Tests)
+  target_link_libraries(${TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${MODULE}>" GTest::gtest GTest::gmock)
+  foreach(dep IN LISTS DEPS)
+    target_link_libraries(${TARGET} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  set(has_main FALSE)
+  foreach(src IN LISTS SOURCES)
+    if(src MATCHES "/TestMain\\.cpp$")
+      set(has_main TRUE)
+    endif()
+  endforeach()
+  if(NOT has_main)
+    target_link_libraries(${TARGET} PRIVATE GTest::gtest_main)
+  endif()
+  gtest_discover_tests(${TARGET} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${LABEL}
+                       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
