@@ -166,13 +166,15 @@ public:
     template <typename... ArgTypes>
     T& Emplace_GetRef(ArgTypes&&... Args)
     {
-        return Data[Emplace(std::forward<ArgTypes>(Args)...)];
+        // The index is taken first: the call may move the storage that Data points at.
+        const int32 Index = Emplace(std::forward<ArgTypes>(Args)...);
+        return Data[Index];
     }
 
     int32 Add(const T& Item) { return Emplace(Item); }
     int32 Add(T&& Item) { return Emplace(std::move(Item)); }
-    T& Add_GetRef(const T& Item) { return Data[Emplace(Item)]; }
-    T& Add_GetRef(T&& Item) { return Data[Emplace(std::move(Item))]; }
+    T& Add_GetRef(const T& Item) { return Emplace_GetRef(Item); }
+    T& Add_GetRef(T&& Item) { return Emplace_GetRef(std::move(Item)); }
 
     // Returns the index of the equal element already present, or of the one added.
     int32 AddUnique(const T& Item)
@@ -195,7 +197,11 @@ public:
         return Index;
     }
 
-    T& AddDefaulted_GetRef() { return Data[AddDefaulted(1)]; }
+    T& AddDefaulted_GetRef()
+    {
+        const int32 Index = AddDefaulted(1);
+        return Data[Index];
+    }
 
     // The new elements are value-initialised, which zeroes every scalar member.
     int32 AddZeroed(int32 Count = 1)
@@ -205,7 +211,11 @@ public:
         return Index;
     }
 
-    T& AddZeroed_GetRef() { return Data[AddZeroed(1)]; }
+    T& AddZeroed_GetRef()
+    {
+        const int32 Index = AddZeroed(1);
+        return Data[Index];
+    }
 
     int32 AddUninitialized(int32 Count = 1) requires std::is_trivially_default_constructible_v<T>
     {

@@ -94,6 +94,14 @@ FStringFormatArg MakeArg(const ArgType& Value)
     {
         return MakeArg(static_cast<std::underlying_type_t<T>>(Value));
     }
+    else if constexpr (std::is_integral_v<T> && sizeof(T) < sizeof(int32) && !std::is_same_v<T, ANSICHAR>)
+    {
+        // As in a C variadic call, integers narrower than int are promoted to int with their value kept, so
+        // an unsigned byte of 255 prints 255 under %d.
+        Arg.Kind = FStringFormatArg::EKind::Signed;
+        Arg.IntSize = sizeof(int32);
+        Arg.Signed = static_cast<int64>(Value);
+    }
     else if constexpr (std::is_integral_v<T> && std::is_signed_v<T>)
     {
         Arg.Kind = FStringFormatArg::EKind::Signed;

@@ -86,6 +86,25 @@ TEST_F(ArrayTest, AddingAnElementOfTheSameArraySurvivesReallocation)
     EXPECT_EQ(Array.Num(), 164);
 }
 
+TEST_F(ArrayTest, GetRefAddsReferToTheGrownStorage)
+{
+    // Each add below reallocates; the reference must name the new element, not the old storage.
+    TArray<FTracked> Array;
+    for (int32 Index = 0; Index < 40; ++Index)
+    {
+        FTracked& Added = (Index % 4 == 0)   ? Array.Emplace_GetRef(Index)
+                          : (Index % 4 == 1) ? Array.Add_GetRef(FTracked(Index))
+                          : (Index % 4 == 2) ? Array.AddDefaulted_GetRef()
+                                             : Array.AddZeroed_GetRef();
+        EXPECT_EQ(&Added, &Array.Last());
+        Added.Value = Index;
+    }
+    for (int32 Index = 0; Index < 40; ++Index)
+    {
+        EXPECT_EQ(Array[Index].Value, Index);
+    }
+}
+
 TEST_F(ArrayTest, SortsWithTheStandardLibrary)
 {
     TArray<FTracked> Array = Make({5, 3, 9, 1, 7, 3});

@@ -189,7 +189,11 @@ TEST(Printf, EnumsPrintAsTheirValue)
 TEST(Printf, SignednessFollowsTheConversionAtTheArgumentsWidth)
 {
     EXPECT_EQ(FString::Printf(TEXT("%u"), -1), FString(TEXT("4294967295")));
-    EXPECT_EQ(FString::Printf(TEXT("%x"), static_cast<int8>(-1)), FString(TEXT("ff")));
+    // Narrow integers are promoted to int first, keeping their value, as a C variadic call does.
+    EXPECT_EQ(FString::Printf(TEXT("%x"), static_cast<int8>(-1)), FString(TEXT("ffffffff")));
+    EXPECT_EQ(FString::Printf(TEXT("%d %u"), static_cast<uint8>(255), static_cast<uint8>(255)),
+              FString(TEXT("255 255")));
+    EXPECT_EQ(FString::Printf(TEXT("%d"), static_cast<uint16>(65535)), FString(TEXT("65535")));
     EXPECT_EQ(FString::Printf(TEXT("%d"), 4294967295u), FString(TEXT("-1")));
     EXPECT_EQ(FString::Printf(TEXT("%d"), static_cast<uint64>(1) << 40), FString(TEXT("1099511627776")));
 }
