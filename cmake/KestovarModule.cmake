@@ -72,6 +72,18 @@ function(kv_module NAME)
     kv_test_binary(${NAME}Tests ${NAME} unit "${tests}" "${M_TEST_DEPS}")
   endif()
 
+  # Fuzz/<Target>.cpp: one libFuzzer target each, built only by a fuzzing build (the asan preset).
+  if(KV_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/Fuzz/*.cpp)
+    foreach(fuzzer IN LISTS fuzzers)
+      get_filename_component(base ${fuzzer} NAME_WE)
+      add_executable(${NAME}Fuzz${base} ${fuzzer})
+      target_include_directories(${NAME}Fuzz${base} PRIVATE ${private_dir})
+      target_link_libraries(${NAME}Fuzz${base} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>")
+      target_link_options(${NAME}Fuzz${base} PRIVATE -fsanitize=fuzzer)
+    endforeach()
+  endif()
+
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${dir}/Benchmarks/*.cpp)
   if(benches AND benchmark_FOUND)
     add_executable(${NAME}Benchmarks ${benches})
