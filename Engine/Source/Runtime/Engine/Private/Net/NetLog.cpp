@@ -1,0 +1,3 @@
+#include "Net/NetLog.h"
+
+DEFINE_LOG_CATEGORY(LogNet);
