@@ -87,13 +87,20 @@ function(kv_module NAME)
   file(GLOB_RECURSE benches CONFIGURE_DEPENDS ${dir}/Benchmarks/*.cpp)
   if(benches AND benchmark_FOUND)
     add_executable(${NAME}Benchmarks ${benches})
+    target_include_directories(${NAME}Benchmarks PRIVATE ${private_dir})
     target_link_libraries(${NAME}Benchmarks PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" benchmark::benchmark)
   endif()
 endfunction()
 
-# kv_reflect: runs the header tool over the headers of a module that declare
-# reflected types, and adds the generated sources to it. Generated files live in
-# the build tree only.
+# kv_reflect: runs the header tool over the headers of a module that declare reflected types, and adds the
+# generated sources to it. Generated files live in the build tree only, in Generated/<Module>/, which joins the
+# module's public include path so that "<Header>.generated.h" resolves for the module and its dependents. The
+# .gen.cpp files are sources of the module itself and compile with its include paths; each includes its header
+# by the absolute path the tool is given.
+#
+# Which headers are reflected is decided when CMake configures; a header of the module that declares no
+# reflected type makes the configure step re-run when it changes, so adding the first UCLASS to it needs no
+# manual step.
 function(kv_reflect NAME PACKAGE HEADERS)
   set(gen_dir ${CMAKE_BINARY_DIR}/Generated/${NAME})
   set(reflected)
@@ -104,11 +111,10 @@ function(kv_reflect NAME PACKAGE HEADERS)
       get_filename_component(base ${h} NAME_WE)
       list(APPEND reflected ${h})
       list(APPEND outputs ${gen_dir}/${base}.generated.h ${gen_dir}/${base}.gen.cpp)
+    else()
+      set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${h})
     endif()
   endforeach()
-  if(NOT reflected)
-    return()
-  endif()
   list(APPEND outputs ${gen_dir}/${NAME}.init.gen.cpp)
   add_custom_command(
     OUTPUT ${outputs}
@@ -116,8 +122,9 @@ function(kv_reflect NAME PACKAGE HEADERS)
     DEPENDS KestovarHeaderTool ${reflected}
     COMMENT "Reflecting ${NAME}"
     VERBATIM)
-  list(FILTER outputs INCLUDE REGEX "\\.cpp$")
-  target_sources(${NAME} PRIVATE ${outputs})
+  set(sources ${outputs})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  target_sources(${NAME} PRIVATE ${sources})
   target_include_directories(${NAME} PUBLIC ${gen_dir})
 endfunction()
 
