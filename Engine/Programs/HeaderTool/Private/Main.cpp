@@ -1,4 +1,16 @@
-int main()
+#include "HeaderTool.h"
+
+#include <iostream>
+
+int main(int ArgC, char** ArgV)
 {
-    return 0;
+    std::vector<std::string> Args(ArgV + 1, ArgV + ArgC);
+    KestovarHeaderTool::FHeaderToolArguments Arguments;
+    std::string Error;
+    if (!KestovarHeaderTool::ParseArguments(Args, Arguments, Error))
+    {
+        std::cerr << "KestovarHeaderTool: error: " << Error << "\n";
+        return 2;
+    }
+    return KestovarHeaderTool::RunHeaderTool(Arguments, std::cerr);
 }
