@@ -1,1 +1,3 @@
-#include "CoreTypes.h"
+#include "Modules/ModuleManager.h"
+
+IMPLEMENT_MODULE(FDefaultModuleImpl, CoreUObject)

@@ -100,6 +100,9 @@ struct FTransform
     FString ToString() const;
 
 private:
+    // The reflection of the core structures reads these members by offset.
+    friend struct Z_Construct_UScriptStruct_FTransform_Statics;
+
     FQuat Rotation;
     FVector Translation;
     FVector Scale3D;

@@ -103,6 +103,9 @@ public:
     friend constexpr auto operator<=>(const FDateTime& A, const FDateTime& B) = default;
 
 private:
+    // The reflection of the core structures reads these members by offset.
+    friend struct Z_Construct_UScriptStruct_FDateTime_Statics;
+
     int64 Ticks = 0;
 };
 

@@ -119,6 +119,9 @@ public:
     friend constexpr auto operator<=>(const FTimespan& A, const FTimespan& B) = default;
 
 private:
+    // The reflection of the core structures reads these members by offset.
+    friend struct Z_Construct_UScriptStruct_FTimespan_Statics;
+
     int64 Ticks = 0;
 
     // Wraps instead of overflowing on absurd inputs; no pair of int32 minutes and seconds comes near that.
