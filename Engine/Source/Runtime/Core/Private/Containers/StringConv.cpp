@@ -83,6 +83,24 @@ std::string FUtf8Conv::Encode(std::u16string_view Text)
 
 std::u16string FUtf8Conv::Decode(std::string_view Bytes)
 {
+    bool bMalformed = false;
+    return DecodeImpl(Bytes, bMalformed);
+}
+
+bool FUtf8Conv::DecodeStrict(std::string_view Bytes, std::u16string& Out)
+{
+    bool bMalformed = false;
+    Out = DecodeImpl(Bytes, bMalformed);
+    if (bMalformed)
+    {
+        Out.clear();
+    }
+    return !bMalformed;
+}
+
+std::u16string FUtf8Conv::DecodeImpl(std::string_view Bytes, bool& bOutMalformed)
+{
+    bOutMalformed = false;
     constexpr char16_t Replacement = 0xFFFD;
     std::u16string Out;
     Out.reserve(Bytes.size());
@@ -126,6 +144,7 @@ std::u16string FUtf8Conv::Decode(std::string_view Bytes)
         else
         {
             Out.push_back(Replacement);
+            bOutMalformed = true;
             ++Index;
             continue;
         }
@@ -159,6 +178,7 @@ std::u16string FUtf8Conv::Decode(std::string_view Bytes)
         else
         {
             Out.push_back(Replacement);
+            bOutMalformed = true;
         }
         Index = Next;
     }

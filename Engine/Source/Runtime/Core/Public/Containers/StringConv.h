@@ -13,6 +13,12 @@ struct FUtf8Conv
     static std::string Encode(std::u16string_view Text);
     // Safe on any bytes: each malformed or truncated sequence becomes one U+FFFD, and nothing past the end is read.
     static std::u16string Decode(std::string_view Bytes);
+    // For bytes from outside that must be exact: anything but shortest-form UTF-8 of scalar values (overlong
+    // forms, encoded surrogates, values past U+10FFFF, truncated sequences) fails instead of being repaired.
+    static bool DecodeStrict(std::string_view Bytes, std::u16string& Out);
+
+private:
+    static std::u16string DecodeImpl(std::string_view Bytes, bool& bOutMalformed);
 };
 
 // Holds the UTF-8 form of a text for the lifetime of the converter.

@@ -68,6 +68,15 @@ TEST_P(Utf8DecodeTest, DecodesSafely)
     EXPECT_EQ(FUtf8Conv::Decode(Case.Bytes), Case.Text);
 }
 
+TEST_P(Utf8DecodeTest, StrictDecodingRefusesWhatTheLenientOneRepairs)
+{
+    const FDecodeCase& Case = GetParam();
+    const bool bWellFormed = Case.Text.find(char16_t(0xFFFD)) == std::u16string::npos;
+    std::u16string Strict = u"junk";
+    EXPECT_EQ(FUtf8Conv::DecodeStrict(Case.Bytes, Strict), bWellFormed);
+    EXPECT_EQ(Strict, bWellFormed ? Case.Text : std::u16string());
+}
+
 constexpr char16_t Bad = 0xFFFD;
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,7 @@
 #include "Net/NetByteStream.h"
 
+#include "Containers/StringConv.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -8,122 +10,6 @@ namespace
 {
 // Enough for one datagram; writers with larger caps grow on demand.
 constexpr int32 NetReserveBytes = 1500;
-
-// Strict decoding: the network never gets the benefit of the doubt, so anything but shortest-form,
-// scalar-value UTF-8 is refused rather than repaired.
-bool DecodeUtf8(const uint8* Bytes, int32 Count, std::u16string& Out)
-{
-    Out.clear();
-    Out.reserve(static_cast<size_t>(Count));
-    int32 Index = 0;
-    while (Index < Count)
-    {
-        const uint8 Lead = Bytes[Index];
-        uint32 CodePoint = 0;
-        int32 Extra = 0;
-        uint32 Minimum = 0;
-        if (Lead < 0x80)
-        {
-            Out.push_back(static_cast<char16_t>(Lead));
-            ++Index;
-            continue;
-        }
-        else if ((Lead & 0xE0) == 0xC0)
-        {
-            CodePoint = Lead & 0x1F;
-            Extra = 1;
-            Minimum = 0x80;
-        }
-        else if ((Lead & 0xF0) == 0xE0)
-        {
-            CodePoint = Lead & 0x0F;
-            Extra = 2;
-            Minimum = 0x800;
-        }
-        else if ((Lead & 0xF8) == 0xF0)
-        {
-            CodePoint = Lead & 0x07;
-            Extra = 3;
-            Minimum = 0x10000;
-        }
-        else
-        {
-            return false;
-        }
-        if (Extra > Count - Index - 1)
-        {
-            return false;
-        }
-        for (int32 Offset = 1; Offset <= Extra; ++Offset)
-        {
-            const uint8 Continuation = Bytes[Index + Offset];
-            if ((Continuation & 0xC0) != 0x80)
-            {
-                return false;
-            }
-            CodePoint = (CodePoint << 6) | (Continuation & 0x3F);
-        }
-        if (CodePoint < Minimum || CodePoint > 0x10FFFF || (CodePoint >= 0xD800 && CodePoint <= 0xDFFF))
-        {
-            return false;
-        }
-        if (CodePoint >= 0x10000)
-        {
-            const uint32 Offset = CodePoint - 0x10000;
-            Out.push_back(static_cast<char16_t>(0xD800 + (Offset >> 10)));
-            Out.push_back(static_cast<char16_t>(0xDC00 + (Offset & 0x3FF)));
-        }
-        else
-        {
-            Out.push_back(static_cast<char16_t>(CodePoint));
-        }
-        Index += Extra + 1;
-    }
-    return true;
-}
-
-void EncodeUtf8(std::u16string_view Text, std::string& Out)
-{
-    Out.clear();
-    Out.reserve(Text.size());
-    for (size_t Index = 0; Index < Text.size(); ++Index)
-    {
-        uint32 CodePoint = Text[Index];
-        if (CodePoint >= 0xD800 && CodePoint <= 0xDBFF && Index + 1 < Text.size() && Text[Index + 1] >= 0xDC00 &&
-            Text[Index + 1] <= 0xDFFF)
-        {
-            CodePoint = 0x10000 + ((CodePoint - 0xD800) << 10) + (Text[Index + 1] - 0xDC00u);
-            ++Index;
-        }
-        else if (CodePoint >= 0xD800 && CodePoint <= 0xDFFF)
-        {
-            Out.push_back('?');
-            continue;
-        }
-        if (CodePoint < 0x80)
-        {
-            Out.push_back(static_cast<char>(CodePoint));
-        }
-        else if (CodePoint < 0x800)
-        {
-            Out.push_back(static_cast<char>(0xC0 | (CodePoint >> 6)));
-            Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-        }
-        else if (CodePoint < 0x10000)
-        {
-            Out.push_back(static_cast<char>(0xE0 | (CodePoint >> 12)));
-            Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
-            Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-        }
-        else
-        {
-            Out.push_back(static_cast<char>(0xF0 | (CodePoint >> 18)));
-            Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 12) & 0x3F)));
-            Out.push_back(static_cast<char>(0x80 | ((CodePoint >> 6) & 0x3F)));
-            Out.push_back(static_cast<char>(0x80 | (CodePoint & 0x3F)));
-        }
-    }
-}
 } // namespace
 
 FNetByteReader::FNetByteReader(const uint8* InData, int32 InSize)
@@ -305,7 +191,8 @@ bool FNetByteReader::ReadStringUtf8(FString& Out, int32 MaxBytes)
     }
     const uint8* Bytes = Take(static_cast<int32>(Length));
     std::u16string Decoded;
-    if (!DecodeUtf8(Bytes, static_cast<int32>(Length), Decoded))
+    // The network never gets the benefit of the doubt: malformed UTF-8 is refused rather than repaired.
+    if (!FUtf8Conv::DecodeStrict(std::string_view(reinterpret_cast<const char*>(Bytes), Length), Decoded))
     {
         bError = true;
         return false;
@@ -455,8 +342,7 @@ void FNetByteWriter::WriteByteArray(const uint8* Source, int32 Count)
 
 void FNetByteWriter::WriteStringUtf8(const FString& Value)
 {
-    std::string Encoded;
-    EncodeUtf8(Value.View(), Encoded);
+    const std::string Encoded = FUtf8Conv::Encode(Value.View());
     WriteByteArray(reinterpret_cast<const uint8*>(Encoded.data()), static_cast<int32>(Encoded.size()));
 }
 
@@ -498,7 +384,5 @@ int32 FNetByteWriter::VarUIntSize(uint64 Value)
 
 int32 FNetByteWriter::Utf8Size(const FString& Value)
 {
-    std::string Encoded;
-    EncodeUtf8(Value.View(), Encoded);
-    return static_cast<int32>(Encoded.size());
+    return static_cast<int32>(FUtf8Conv::Encode(Value.View()).size());
 }
