@@ -134,10 +134,11 @@ void* FObjectSystem::AllocateObjectMemory(int32 Size, int32 Alignment)
     return Memory;
 }
 
-void FObjectSystem::FreeObjectMemory(void* Memory, int32 Size, int32 Alignment)
+void FObjectSystem::FreeObjectMemory(void* Memory, int32 /*Size*/, int32 Alignment)
 {
+    // The unsized form: clang declares the sized one only with -fsized-deallocation.
     const size_t Align = static_cast<size_t>(Alignment < 16 ? 16 : Alignment);
-    ::operator delete(Memory, static_cast<size_t>(Size), std::align_val_t(Align));
+    ::operator delete(Memory, std::align_val_t(Align));
 }
 
 FObjectInitializer* FObjectSystem::GetTopInitializer()

@@ -10,8 +10,9 @@
 
 class UObjectBase;
 
-// Passed as the package to search in to mean every package.
-#define ANY_PACKAGE (reinterpret_cast<UPackage*>(-1))
+// Passed as the package to search in to mean every package. Typed as the base class, so that passing it on
+// never converts the sentinel (a conversion of this address is undefined).
+#define ANY_PACKAGE (reinterpret_cast<UObject*>(-1))
 
 // What a constructor sees of the object it builds. The object system makes one per object and keeps the
 // innermost on a stack, so a constructor without parameters can reach it through Get().
