@@ -1,0 +1,3 @@
+#include "Demo/DemoLog.h"
+
+DEFINE_LOG_CATEGORY(LogDemo);

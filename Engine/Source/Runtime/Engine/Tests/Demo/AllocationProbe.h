@@ -1,0 +1,16 @@
+// Watches the largest single heap allocation made while a probe is alive, so a test can show that hostile
+// input never makes the code under test allocate beyond its caps.
+#pragma once
+
+#include <cstddef>
+
+class FAllocationProbe
+{
+public:
+    FAllocationProbe();
+    ~FAllocationProbe();
+    FAllocationProbe(const FAllocationProbe&) = delete;
+    FAllocationProbe& operator=(const FAllocationProbe&) = delete;
+
+    std::size_t GetLargestBytes() const;
+};
