@@ -30,8 +30,8 @@ class FReplayBytesBuilder
 {
 public:
     explicit FReplayBytesBuilder(uint32 Version = ReplayFormatVersion)
+        : Bytes(ReplayFileMagic, ReplayFileMagic + sizeof(ReplayFileMagic))
     {
-        Bytes.insert(Bytes.end(), ReplayFileMagic, ReplayFileMagic + sizeof(ReplayFileMagic));
         AppendUInt32(Version);
     }
 
