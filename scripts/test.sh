@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors and runs every test.
+# Installs what is missing, builds with warnings as errors and runs every test; then builds again with
+# clang's address and undefined-behaviour sanitizers and runs every test there too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 jobs=$(nproc)
-cmake --preset ci
-cmake --build --preset ci --parallel "$jobs"
-ctest --preset ci --parallel "$jobs"
+for preset in ci asan; do
+  echo "== $preset build"
+  cmake --preset "$preset"
+  cmake --build --preset "$preset" --parallel "$jobs"
+  echo "== $preset tests"
+  ctest --preset "$preset" --parallel "$jobs"
+done
