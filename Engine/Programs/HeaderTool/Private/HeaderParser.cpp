@@ -612,7 +612,9 @@ private:
             Fail(Class.Line, "class name '" + Name + "' must begin with A (actors) or U (other objects)");
         }
         const char ParentPrefix = Class.ParentCppName.empty() ? '\0' : Class.ParentCppName[0];
-        if ((ParentPrefix == 'A' || ParentPrefix == 'U') && ParentPrefix != Prefix)
+        // AActor is where actors begin: the one actor class whose parent is a plain object.
+        const bool bActorRoot = Name == "AActor" && Class.ParentCppName == "UObject";
+        if ((ParentPrefix == 'A' || ParentPrefix == 'U') && ParentPrefix != Prefix && !bActorRoot)
         {
             Fail(Class.Line, "class name '" + Name + "' must begin with " + std::string(1, ParentPrefix) +
                                  " because its parent '" + Class.ParentCppName + "' is " +

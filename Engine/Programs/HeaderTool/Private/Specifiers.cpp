@@ -162,6 +162,18 @@ void ApplyClassSpecifiers(const std::vector<FSpecifier>& Specifiers, FClassModel
                                  C.ConfigName = S.Value;
                              }
                          }}},
+        // The section alone, for classes that read their settings from a family yet load no configuration
+        // properties at construction (the engine's actor, pawn and game state classes).
+        {"configsection", FRule{EValue::Required,
+                                [&FileName](FClassModel& C, const FSpecifier& S)
+                                {
+                                    if (S.bIsList || S.Value.empty())
+                                    {
+                                        throw FHeaderToolError(
+                                            FileName, S.Line, "ConfigSection needs a section name: ConfigSection=Game");
+                                    }
+                                    C.ConfigName = S.Value;
+                                }}},
         {"within", FRule{EValue::Required,
                          [&FileName](FClassModel& C, const FSpecifier& S)
                          {

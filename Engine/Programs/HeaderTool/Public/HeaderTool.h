@@ -21,7 +21,8 @@
 //       it, and the object-initializer constructor is declared for the class, so the body must not declare it).
 //     - Within=X names the outer class by its C++ name (Within=APlayerController) or, for a class of the same
 //       module, by its reflected name (Within=PlayerController).
-//     - specifiers: Abstract, Deprecated, Transient, NotPlaceable, Config=Section, Within=Class, MinimalAPI,
+//     - specifiers: Abstract, Deprecated, Transient, NotPlaceable, Config=Section (the Config marking and
+//       the section), ConfigSection=Section (the section alone), Within=Class, MinimalAPI,
 //       DefaultToInstanced, EditInlineNew, Const, DefaultConfig, GlobalUserConfig, PerObjectConfig,
 //       CustomConstructor, BlueprintType, NotBlueprintType, Blueprintable, NotBlueprintable, meta=(...); the
 //       editor-only ClassGroup, HideCategories, ShowCategories, AutoExpandCategories, AutoCollapseCategories,
