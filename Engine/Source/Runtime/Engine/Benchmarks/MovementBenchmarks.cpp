@@ -41,7 +41,7 @@ FCollisionWorld MakeArena(int32 NumBoxes)
 void BM_SweepCapsule(benchmark::State& State)
 {
     const FCollisionWorld World = MakeArena(static_cast<int32>(State.range(0)));
-    const FCollisionQueryParams Params(ECollisionQueryChannel::Pawn);
+    const FCollisionQueryFilter Params(ECollisionQueryChannel::Pawn);
     float Angle = 0.0f;
     for (auto _ : State)
     {

@@ -15,6 +15,8 @@ enum class ECollisionQueryChannel : uint8
     WorldStatic,
     Pawn,
     Visibility,
+    WorldDynamic,
+    Camera,
 };
 
 constexpr uint8 CollisionChannelBit(ECollisionQueryChannel Channel)
@@ -22,9 +24,10 @@ constexpr uint8 CollisionChannelBit(ECollisionQueryChannel Channel)
     return static_cast<uint8>(1u << static_cast<uint8>(Channel));
 }
 
-inline constexpr uint8 CollisionAllChannels = CollisionChannelBit(ECollisionQueryChannel::WorldStatic) |
-                                              CollisionChannelBit(ECollisionQueryChannel::Pawn) |
-                                              CollisionChannelBit(ECollisionQueryChannel::Visibility);
+inline constexpr uint8 CollisionAllChannels =
+    CollisionChannelBit(ECollisionQueryChannel::WorldStatic) | CollisionChannelBit(ECollisionQueryChannel::Pawn) |
+    CollisionChannelBit(ECollisionQueryChannel::Visibility) |
+    CollisionChannelBit(ECollisionQueryChannel::WorldDynamic) | CollisionChannelBit(ECollisionQueryChannel::Camera);
 
 // A piece of static world geometry: an oriented box.
 struct FCollisionBox
@@ -104,7 +107,7 @@ struct FSweepHit
 };
 
 // Which shapes a query considers. Ignored owners are kept inline so that a query never allocates.
-struct FCollisionQueryParams
+struct FCollisionQueryFilter
 {
     static constexpr int32 MaxIgnoredOwners = 4;
 
@@ -115,8 +118,8 @@ struct FCollisionQueryParams
     int32 NumIgnoredOwners = 0;
     FCollisionOwnerId IgnoredOwners[MaxIgnoredOwners] = {};
 
-    FCollisionQueryParams() = default;
-    explicit FCollisionQueryParams(ECollisionQueryChannel InChannel) : Channel(InChannel) {}
+    FCollisionQueryFilter() = default;
+    explicit FCollisionQueryFilter(ECollisionQueryChannel InChannel) : Channel(InChannel) {}
 
     // False when the list is full; owner 0 (no owner) is never ignored.
     bool AddIgnoredOwner(FCollisionOwnerId Owner)

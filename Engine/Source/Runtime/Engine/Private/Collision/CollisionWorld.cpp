@@ -204,13 +204,13 @@ void FCollisionWorld::Reset()
     Capsules.Empty();
 }
 
-bool FCollisionWorld::BoxTakesPart(const FBoxEntry& Entry, const FCollisionQueryParams& Params) const
+bool FCollisionWorld::BoxTakesPart(const FBoxEntry& Entry, const FCollisionQueryFilter& Params) const
 {
     return Entry.Desc.bCollisionEnabled && (Entry.Desc.BlockedChannels & CollisionChannelBit(Params.Channel)) != 0 &&
            !Params.IsIgnored(Entry.Desc.OwnerId);
 }
 
-bool FCollisionWorld::CapsuleTakesPart(const FCapsuleEntry& Entry, const FCollisionQueryParams& Params) const
+bool FCollisionWorld::CapsuleTakesPart(const FCapsuleEntry& Entry, const FCollisionQueryFilter& Params) const
 {
     return Entry.bInUse && Entry.Desc.bCollisionEnabled &&
            (Entry.Desc.BlockedChannels & CollisionChannelBit(Params.Channel)) != 0 &&
@@ -218,7 +218,7 @@ bool FCollisionWorld::CapsuleTakesPart(const FCapsuleEntry& Entry, const FCollis
 }
 
 bool FCollisionWorld::SweepCapsule(FSweepHit& OutHit, const FVector& Start, const FVector& End, float Radius,
-                                   float HalfHeight, const FCollisionQueryParams& Params) const
+                                   float HalfHeight, const FCollisionQueryFilter& Params) const
 {
     OutHit = FSweepHit::MakeMiss(Start, End);
     if (Start.ContainsNaN() || End.ContainsNaN() || !IsFinite(Radius) || !IsFinite(HalfHeight))
@@ -332,7 +332,7 @@ bool FCollisionWorld::SweepCapsule(FSweepHit& OutHit, const FVector& Start, cons
 }
 
 bool FCollisionWorld::LineTrace(FSweepHit& OutHit, const FVector& Start, const FVector& End,
-                                const FCollisionQueryParams& Params) const
+                                const FCollisionQueryFilter& Params) const
 {
     OutHit = FSweepHit::MakeMiss(Start, End);
     if (Start.ContainsNaN() || End.ContainsNaN())
@@ -417,7 +417,7 @@ bool FCollisionWorld::LineTrace(FSweepHit& OutHit, const FVector& Start, const F
 }
 
 bool FCollisionWorld::OverlapCapsule(const FVector& Center, float Radius, float HalfHeight,
-                                     const FCollisionQueryParams& Params, FSweepHit* OutHit) const
+                                     const FCollisionQueryFilter& Params, FSweepHit* OutHit) const
 {
     FSweepHit Hit;
     const bool bHit = SweepCapsule(Hit, Center, Center, Radius, HalfHeight, Params);

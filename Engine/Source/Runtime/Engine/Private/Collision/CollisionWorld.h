@@ -41,16 +41,16 @@ public:
     // skip touches being left). A zero-length sweep is an overlap test. Every call writes OutHit; a miss
     // leaves the empty hit with the trace's start and end. Non-finite input is a miss.
     bool SweepCapsule(FSweepHit& OutHit, const FVector& Start, const FVector& End, float Radius, float HalfHeight,
-                      const FCollisionQueryParams& Params) const;
+                      const FCollisionQueryFilter& Params) const;
 
     // A ray from Start to End: Location and ImpactPoint are the point hit. A ray that starts inside a shape
     // reports it at time 0 with bStartPenetrating.
     bool LineTrace(FSweepHit& OutHit, const FVector& Start, const FVector& End,
-                   const FCollisionQueryParams& Params) const;
+                   const FCollisionQueryFilter& Params) const;
 
     // Whether an upright capsule at Center is in contact with a shape; OutHit, when given, describes the
     // deepest overlap as a sweep starting there would.
-    bool OverlapCapsule(const FVector& Center, float Radius, float HalfHeight, const FCollisionQueryParams& Params,
+    bool OverlapCapsule(const FVector& Center, float Radius, float HalfHeight, const FCollisionQueryFilter& Params,
                         FSweepHit* OutHit = nullptr) const;
 
 private:
@@ -66,8 +66,8 @@ private:
         bool bInUse = false;
     };
 
-    bool BoxTakesPart(const FBoxEntry& Entry, const FCollisionQueryParams& Params) const;
-    bool CapsuleTakesPart(const FCapsuleEntry& Entry, const FCollisionQueryParams& Params) const;
+    bool BoxTakesPart(const FBoxEntry& Entry, const FCollisionQueryFilter& Params) const;
+    bool CapsuleTakesPart(const FCapsuleEntry& Entry, const FCollisionQueryFilter& Params) const;
 
     TArray<FBoxEntry> Boxes;
     TArray<FCapsuleEntry> Capsules;

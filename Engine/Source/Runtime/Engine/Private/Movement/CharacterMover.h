@@ -81,7 +81,7 @@ private:
     const FCollisionWorld& World;
     FCharacterMoveEvents& Events;
 
-    FCollisionQueryParams MoveQuery;
+    FCollisionQueryFilter MoveQuery;
     float Radius = 0.0f;
     float HalfHeight = 0.0f;
     float WalkableFloorZ = 0.0f;

@@ -51,7 +51,7 @@ bool FCharacterMover::ResolvePenetration(const FSweepHit& Hit)
 {
     // Out along the least penetration to one skin clear of the shape; if that lands in another shape, out of
     // that one too. A spot that cannot be freed is left alone: the capsule may still walk out of it.
-    FCollisionQueryParams OverlapQuery = MoveQuery;
+    FCollisionQueryFilter OverlapQuery = MoveQuery;
     OverlapQuery.bIgnoreTouchesMovingOut = false;
     FVector Candidate = State.Location;
     FSweepHit Overlap = Hit;

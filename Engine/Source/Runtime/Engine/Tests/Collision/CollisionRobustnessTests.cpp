@@ -57,7 +57,7 @@ TEST(CollisionRobustnessTest, ChainedRandomSweepsStayClearFiniteAndRepeatable)
         AddRandomBoxes(World, Random, 14);
         const float Radius = Random.Range(10.0f, 60.0f);
         const float HalfHeight = Radius + Random.Range(0.0f, 100.0f);
-        const FCollisionQueryParams Params;
+        const FCollisionQueryFilter Params;
 
         FVector Location;
         bool bFoundStart = false;
@@ -104,7 +104,7 @@ TEST(CollisionRobustnessTest, RandomRaysHitSurfacesAndStayFinite)
         FTestRandom Random(Seed);
         FCollisionWorld World;
         AddRandomBoxes(World, Random, 10);
-        const FCollisionQueryParams Params(ECollisionQueryChannel::Visibility);
+        const FCollisionQueryFilter Params(ECollisionQueryChannel::Visibility);
         for (int32 Ray = 0; Ray < 300; ++Ray)
         {
             const FVector Start = Random.Vector(-900.0f, 900.0f);

@@ -60,7 +60,7 @@ TEST_P(FLineTraceCaseTest, ReportsThePointHitAndTheSurfaceNormal)
 {
     const FTraceCase& Case = GetParam();
     FSweepHit Hit;
-    ASSERT_EQ(World.LineTrace(Hit, Case.Start, Case.End, FCollisionQueryParams(ECollisionQueryChannel::Visibility)),
+    ASSERT_EQ(World.LineTrace(Hit, Case.Start, Case.End, FCollisionQueryFilter(ECollisionQueryChannel::Visibility)),
               Case.bExpectHit);
     EXPECT_EQ(Hit.TraceStart, Case.Start);
     EXPECT_EQ(Hit.TraceEnd, Case.End);
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FLineTraceTest, AShotPassesThroughItsShootersCapsule)
 {
-    FCollisionQueryParams Params(ECollisionQueryChannel::Visibility);
+    FCollisionQueryFilter Params(ECollisionQueryChannel::Visibility);
     Params.AddIgnoredOwner(3);
     FSweepHit Hit;
     ASSERT_TRUE(World.LineTrace(Hit, FVector(0.0f, 500.0f, 0.0f), FVector(0.0f, -900.0f, 0.0f), Params));
@@ -139,7 +139,7 @@ TEST_P(FOverlapCaseTest, FindsContactOnlyWithinTheContactTolerance)
     const FOverlapCase& Case = GetParam();
     FSweepHit Hit;
     EXPECT_EQ(
-        World.OverlapCapsule(Case.Center, 30.0f, 60.0f, FCollisionQueryParams(ECollisionQueryChannel::Pawn), &Hit),
+        World.OverlapCapsule(Case.Center, 30.0f, 60.0f, FCollisionQueryFilter(ECollisionQueryChannel::Pawn), &Hit),
         Case.bExpectOverlap);
     EXPECT_EQ(Hit.bStartPenetrating, Case.bExpectOverlap);
 }

@@ -36,7 +36,7 @@ protected:
     }
 
     FCollisionWorld World;
-    FCollisionQueryParams Params{ECollisionQueryChannel::WorldStatic};
+    FCollisionQueryFilter Params{ECollisionQueryChannel::WorldStatic};
 };
 
 struct FStartContactCase
@@ -145,7 +145,7 @@ TEST_P(FFirstHitTest, StopsOneSkinBeforeTheNearestShapeOnThePath)
     constexpr float Radius = 40.0f;
     constexpr float HalfHeight = 80.0f;
     FSweepHit Hit;
-    ASSERT_TRUE(World.SweepCapsule(Hit, Case.Start, Case.End, Radius, HalfHeight, FCollisionQueryParams()));
+    ASSERT_TRUE(World.SweepCapsule(Hit, Case.Start, Case.End, Radius, HalfHeight, FCollisionQueryFilter()));
     EXPECT_TRUE(Hit.IsValidBlockingHit());
     EXPECT_EQ(Hit.OwnerId, Case.ExpectedOwner);
     EXPECT_TRUE(VectorNear(Hit.Location, Case.ExpectedLocation, 2e-3f));
@@ -197,7 +197,7 @@ TEST(SweepFilterTest, IgnoredOwnersAndOtherChannelsArePassedThrough)
     };
     for (const FCase& Case : Cases)
     {
-        FCollisionQueryParams Params(Case.Channel);
+        FCollisionQueryFilter Params(Case.Channel);
         Params.AddIgnoredOwner(Case.Ignored[0]);
         Params.AddIgnoredOwner(Case.Ignored[1]);
         FSweepHit Hit;
@@ -205,7 +205,7 @@ TEST(SweepFilterTest, IgnoredOwnersAndOtherChannelsArePassedThrough)
         EXPECT_EQ(Hit.OwnerId, Case.Expected);
     }
 
-    FCollisionQueryParams AllIgnored;
+    FCollisionQueryFilter AllIgnored;
     for (FCollisionOwnerId Owner = 1; Owner <= 3; ++Owner)
     {
         EXPECT_TRUE(AllIgnored.AddIgnoredOwner(Owner));
@@ -216,10 +216,10 @@ TEST(SweepFilterTest, IgnoredOwnersAndOtherChannelsArePassedThrough)
 
 TEST(SweepFilterTest, AnIgnoredOwnerListHoldsFourAndNeverIgnoresNoOwner)
 {
-    FCollisionQueryParams Params;
+    FCollisionQueryFilter Params;
     EXPECT_TRUE(Params.AddIgnoredOwner(0));
     EXPECT_FALSE(Params.IsIgnored(0));
-    for (FCollisionOwnerId Owner = 1; Owner <= FCollisionQueryParams::MaxIgnoredOwners; ++Owner)
+    for (FCollisionOwnerId Owner = 1; Owner <= FCollisionQueryFilter::MaxIgnoredOwners; ++Owner)
     {
         EXPECT_TRUE(Params.AddIgnoredOwner(Owner));
     }
@@ -239,8 +239,8 @@ TEST(SweepMissTest, AMissWritesTheEmptyHitWithTheTraceEnds)
     // Filled by an earlier hit: a miss must clear every field.
     FSweepHit Hit;
     ASSERT_TRUE(World.SweepCapsule(Hit, FVector(0.0f, 300.0f, 0.0f), FVector::ZeroVector, 30.0f, 60.0f,
-                                   FCollisionQueryParams()));
-    EXPECT_FALSE(World.SweepCapsule(Hit, Start, End, 30.0f, 60.0f, FCollisionQueryParams()));
+                                   FCollisionQueryFilter()));
+    EXPECT_FALSE(World.SweepCapsule(Hit, Start, End, 30.0f, 60.0f, FCollisionQueryFilter()));
     const FSweepHit Expected = FSweepHit::MakeMiss(Start, End);
     EXPECT_FALSE(Hit.bBlockingHit);
     EXPECT_FALSE(Hit.bStartPenetrating);
@@ -281,11 +281,11 @@ TEST(SweepMissTest, NonFiniteInputIsAMiss)
     {
         FSweepHit Hit;
         EXPECT_FALSE(
-            World.SweepCapsule(Hit, Case.Start, Case.End, Case.Radius, Case.HalfHeight, FCollisionQueryParams()));
+            World.SweepCapsule(Hit, Case.Start, Case.End, Case.Radius, Case.HalfHeight, FCollisionQueryFilter()));
         EXPECT_FALSE(Hit.bBlockingHit);
         if (Case.Start.ContainsNaN() || Case.End.ContainsNaN())
         {
-            EXPECT_FALSE(World.LineTrace(Hit, Case.Start, Case.End, FCollisionQueryParams()));
+            EXPECT_FALSE(World.LineTrace(Hit, Case.Start, Case.End, FCollisionQueryFilter()));
         }
     }
 }
@@ -313,7 +313,7 @@ TEST_P(FRotatedBoxTest, HitsTheRotatedFaceWithItsNormal)
 
     constexpr float Radius = 20.0f;
     FSweepHit Hit;
-    ASSERT_TRUE(World.SweepCapsule(Hit, Case.Start, Case.End, Radius, Radius, FCollisionQueryParams()));
+    ASSERT_TRUE(World.SweepCapsule(Hit, Case.Start, Case.End, Radius, Radius, FCollisionQueryFilter()));
     ASSERT_TRUE(Hit.IsValidBlockingHit());
     const FVector FaceNormal = Rotation.RotateVector(Case.LocalFaceNormal);
     EXPECT_TRUE(VectorNear(Hit.ImpactNormal, FaceNormal, 1e-4f));
@@ -361,7 +361,7 @@ TEST(SweepEdgeTest, AnEdgeContactReportsTheFaceMostOpposedToTheMotion)
     {
         SCOPED_TRACE(Case.Name);
         FSweepHit Hit;
-        ASSERT_TRUE(World.SweepCapsule(Hit, Case.Start, Case.End, Radius, HalfHeight, FCollisionQueryParams()));
+        ASSERT_TRUE(World.SweepCapsule(Hit, Case.Start, Case.End, Radius, HalfHeight, FCollisionQueryFilter()));
         EXPECT_TRUE(VectorNear(Hit.ImpactPoint, FVector(0.0f, 0.0f, 0.0f), 1e-3f));
         EXPECT_TRUE(VectorNear(Hit.ImpactNormal, Case.ExpectedImpactNormal, 1e-5f));
         // The capsule's own normal points from the edge to the centre of its hemisphere.
@@ -392,7 +392,7 @@ TEST_F(FCapsuleShapesTest, ASweepStopsAtTheOtherCapsulesSide)
 {
     FSweepHit Hit;
     ASSERT_TRUE(World.SweepCapsule(Hit, FVector::ZeroVector, FVector(600.0f, 0.0f, 0.0f), 30.0f, 80.0f,
-                                   FCollisionQueryParams(ECollisionQueryChannel::Pawn)));
+                                   FCollisionQueryFilter(ECollisionQueryChannel::Pawn)));
     EXPECT_EQ(Hit.ShapeKind, EHitShapeKind::Capsule);
     EXPECT_EQ(Hit.ShapeIndex, Handle);
     EXPECT_EQ(Hit.OwnerId, 9u);
@@ -403,7 +403,7 @@ TEST_F(FCapsuleShapesTest, ASweepStopsAtTheOtherCapsulesSide)
 
 TEST_F(FCapsuleShapesTest, ADisabledMovedOrRemovedCapsuleIsNotHit)
 {
-    const FCollisionQueryParams Params(ECollisionQueryChannel::Pawn);
+    const FCollisionQueryFilter Params(ECollisionQueryChannel::Pawn);
     FSweepHit Hit;
     World.SetCapsuleCollisionEnabled(Handle, false);
     EXPECT_FALSE(World.SweepCapsule(Hit, FVector::ZeroVector, FVector(600.0f, 0.0f, 0.0f), 30.0f, 80.0f, Params));
@@ -430,7 +430,7 @@ TEST_F(FCapsuleShapesTest, CapsulesStackedOnOneAxisSeparateVertically)
     // A capsule whose core lies on the other's axis, its bottom 20 units into the other's top.
     FSweepHit Hit;
     const FVector Start(300.0f, 0.0f, 90.0f + 80.0f - 20.0f);
-    ASSERT_TRUE(World.OverlapCapsule(Start, 30.0f, 80.0f, FCollisionQueryParams(), &Hit));
+    ASSERT_TRUE(World.OverlapCapsule(Start, 30.0f, 80.0f, FCollisionQueryFilter(), &Hit));
     EXPECT_TRUE(VectorNear(Hit.ImpactNormal, FVector(0.0f, 0.0f, 1.0f), 1e-6f));
     EXPECT_NEAR(Hit.PenetrationDepth, 20.0f, 1e-3f);
 }
@@ -455,11 +455,11 @@ TEST(CollisionWorldShapesTest, RefusesBoxesAndCapsulesWithNonFiniteValues)
     ASSERT_EQ(World.AddBox(Odd), 0);
     FSweepHit Hit;
     ASSERT_TRUE(World.SweepCapsule(Hit, FVector(-300.0f, 0.0f, 0.0f), FVector::ZeroVector, 10.0f, 10.0f,
-                                   FCollisionQueryParams()));
+                                   FCollisionQueryFilter()));
     EXPECT_NEAR(Hit.Location.X, -50.0f - 10.0f - Skin, 2e-3f);
     World.SetBoxCollisionEnabled(0, false);
     EXPECT_FALSE(World.SweepCapsule(Hit, FVector(-300.0f, 0.0f, 0.0f), FVector::ZeroVector, 10.0f, 10.0f,
-                                    FCollisionQueryParams()));
+                                    FCollisionQueryFilter()));
 }
 
 } // namespace

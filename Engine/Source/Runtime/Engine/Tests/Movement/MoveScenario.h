@@ -143,7 +143,7 @@ public:
     // Whether the capsule, shrunk by the skin, overlaps anything: sinking in by more than the skin.
     bool IsSunkIn() const
     {
-        FCollisionQueryParams Query(ECollisionQueryChannel::Pawn);
+        FCollisionQueryFilter Query(ECollisionQueryChannel::Pawn);
         Query.AddIgnoredOwner(CharacterOwner);
         return World.OverlapCapsule(State.Location, Params.CapsuleRadius - Skin, Params.CapsuleHalfHeight - Skin,
                                     Query);

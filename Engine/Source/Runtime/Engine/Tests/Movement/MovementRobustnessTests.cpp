@@ -49,7 +49,7 @@ FRunResult RunRandomMoves(uint32_t Seed, int32 NumFrames)
     BuildClutter(Scenario, Random);
 
     // Start clear of everything, above the floor.
-    FCollisionQueryParams Query(ECollisionQueryChannel::Pawn);
+    FCollisionQueryFilter Query(ECollisionQueryChannel::Pawn);
     FVector Start(0.0f, 0.0f, 800.0f);
     for (int32 Attempt = 0; Attempt < 100; ++Attempt)
     {

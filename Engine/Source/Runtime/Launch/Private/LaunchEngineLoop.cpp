@@ -1,0 +1,430 @@
+#include "LaunchEngineLoop.h"
+
+#include "Engine/Engine.h"
+#include "Engine/GameInstance.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
+#include "HAL/IConsoleManager.h"
+#include "Misc/CommandLine.h"
+#include "Misc/ConfigCacheIni.h"
+#include "Misc/Parse.h"
+#include "Misc/Paths.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/Class.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectGlobals.h"
+#include "UObject/UObjectIterator.h"
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+DEFINE_LOG_CATEGORY_STATIC(LogInit, Log, All);
+
+std::atomic<bool> FEngineLoop::bExitRequested{false};
+
+namespace
+{
+
+const TCHAR* const GameMapsSettingsSection = TEXT("/Script/EngineSettings.GameMapsSettings");
+const TCHAR* const EngineSection = TEXT("/Script/Engine.Engine");
+
+// Only one loop owns the process's engine at a time: the engine object, the object system and the
+// configuration are the process's.
+bool GLoopRunning = false;
+
+class FSteadyClock final : public IEngineClock
+{
+public:
+    double NowSeconds() override
+    {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    }
+    void SleepUntil(double Seconds) override
+    {
+        const double Remaining = Seconds - NowSeconds();
+        if (Remaining > 0.0)
+        {
+            std::this_thread::sleep_for(std::chrono::duration<double>(Remaining));
+        }
+    }
+};
+
+FSteadyClock GSteadyClock;
+
+void HandleExitSignal(int)
+{
+    FEngineLoop::RequestExit();
+}
+
+// The console variables of the renderer, which both programs register at start-up. They stay registered for
+// the life of the process: game code keeps the variables it looks up for as long as it runs.
+void RegisterStartupConsoleVariables()
+{
+    IConsoleManager& Manager = IConsoleManager::Get();
+    if (!Manager.FindConsoleVariable(TEXT("r.DefaultFeature.AntiAliasing")))
+    {
+        Manager.RegisterConsoleVariable(TEXT("r.DefaultFeature.AntiAliasing"), 2,
+                                        TEXT("Anti-aliasing method: 0 off, 1 FXAA, 2 TemporalAA, 3 MSAA."));
+    }
+    if (!Manager.FindConsoleVariable(TEXT("r.DefaultFeature.MotionBlur")))
+    {
+        Manager.RegisterConsoleVariable(TEXT("r.DefaultFeature.MotionBlur"), 1, TEXT("Motion blur: 0 off, 1 on."));
+    }
+}
+
+// A class named by the configuration (a path such as "/Script/Engine.GameInstance" or a content class's
+// "/Game/Core/BP_Instance.BP_Instance_C"). A missing or unsuitable class is reported and the default used.
+UClass* FindConfiguredClass(const TCHAR* Section, const TCHAR* Key, UClass* Base, UClass* Default)
+{
+    FString Path;
+    if (!GConfig || !GConfig->GetString(Section, Key, Path, GEngineIni))
+    {
+        return Default;
+    }
+    Path = Path.TrimStartAndEnd().TrimQuotes();
+    if (Path.IsEmpty())
+    {
+        return Default;
+    }
+    UClass* const Class = FindObject<UClass>(nullptr, *Path);
+    if (!Class)
+    {
+        UE_LOG(LogInit, Error, TEXT("[%s] %s=%s: no such class; using %s"), Section, Key, *Path,
+               *Default->GetPathName());
+        return Default;
+    }
+    if (!Class->IsChildOf(Base) || Class->HasAnyClassFlags(CLASS_Abstract))
+    {
+        UE_LOG(LogInit, Error, TEXT("[%s] %s=%s: not a %s that can be made; using %s"), Section, Key, *Path,
+               *Base->GetName(), *Default->GetPathName());
+        return Default;
+    }
+    return Class;
+}
+
+constexpr int32 MaxViewportSize = 16384;
+
+} // namespace
+
+UWorld* FEngineInstance::GetWorld() const
+{
+    return GameInstance ? GameInstance->GetWorld() : nullptr;
+}
+
+APlayerController* FEngineInstance::GetFirstLocalPlayerController() const
+{
+    return GameInstance ? GameInstance->GetFirstLocalPlayerController() : nullptr;
+}
+
+FEngineLoop::FEngineLoop() : Clock(&GSteadyClock) {}
+
+FEngineLoop::~FEngineLoop()
+{
+    Exit();
+}
+
+bool FEngineLoop::PreInit(const TCHAR* CommandLine, FString* OutError)
+{
+    FString Error;
+    if (bPreInitialized || GLoopRunning)
+    {
+        Error = FString(TEXT("The engine of this process is already running"));
+    }
+    else if (!FCommandLine::Set(CommandLine ? CommandLine : TEXT("")))
+    {
+        Error = FString(TEXT("The command line is too long"));
+    }
+    if (!Error.IsEmpty())
+    {
+        UE_LOG(LogInit, Error, TEXT("%s"), *Error);
+        if (OutError)
+        {
+            *OutError = Error;
+        }
+        return false;
+    }
+    GLoopRunning = true;
+    bPreInitialized = true;
+    bExitRequested = false;
+
+    UE_LOG(LogInit, Log, TEXT("Command line: %s"), FCommandLine::Get());
+    UE_LOG(LogInit, Log, TEXT("Project: %s"), *FPaths::ProjectDir());
+    FConfigCacheIni::InitializeConfigSystem();
+
+    RegisterStartupConsoleVariables();
+    ApplyCommandLineConsoleVariables();
+
+    FModuleManager::Get().LoadAllRegisteredModules();
+    ProcessNewlyLoadedUObjects();
+    // Default objects made before the configuration was loaded take its values now.
+    for (TObjectIterator<UClass> It; It; ++It)
+    {
+        if (It->HasAnyClassFlags(CLASS_Config))
+        {
+            if (UObject* const Default = It->GetDefaultObject(false))
+            {
+                Default->LoadConfig();
+            }
+        }
+    }
+
+    UEngine::GetOrCreateGlobalEngine();
+    SecondsSinceGarbageCollection = 0.0;
+    return true;
+}
+
+void FEngineLoop::ApplyCommandLineConsoleVariables()
+{
+    // -dpcvars=r.DefaultFeature.MotionBlur=0,r.DefaultFeature.AntiAliasing=1
+    FString Assignments;
+    if (!FParse::Value(FCommandLine::Get(), TEXT("dpcvars="), Assignments, false))
+    {
+        return;
+    }
+    TArray<FString> Parts;
+    Assignments.ParseIntoArray(Parts, TEXT(","), true);
+    for (const FString& Part : Parts)
+    {
+        FString Name;
+        FString Value;
+        if (!Part.Split(TEXT("="), &Name, &Value) || Name.TrimStartAndEnd().IsEmpty())
+        {
+            UE_LOG(LogInit, Error, TEXT("-dpcvars: \"%s\" is not Name=Value; skipped"), *Part);
+            continue;
+        }
+        IConsoleManager::Get().SetConsoleVariableByName(*Name.TrimStartAndEnd(), *Value.TrimStartAndEnd(),
+                                                        ECVF_SetByCommandline);
+    }
+}
+
+FEngineInstance* FEngineLoop::Init(const FInstanceSettings& InstanceSettings, FString* OutError)
+{
+    FString Error;
+    if (!bPreInitialized)
+    {
+        Error = FString(TEXT("PreInit has not run"));
+    }
+    else if (InstanceSettings.NetMode != NM_DedicatedServer &&
+             (InstanceSettings.ViewportSizeX < 1 || InstanceSettings.ViewportSizeX > MaxViewportSize ||
+              InstanceSettings.ViewportSizeY < 1 || InstanceSettings.ViewportSizeY > MaxViewportSize))
+    {
+        Error = FString::Printf(TEXT("Viewport size %dx%d is outside 1 to %d"), InstanceSettings.ViewportSizeX,
+                                InstanceSettings.ViewportSizeY, MaxViewportSize);
+    }
+    if (!Error.IsEmpty())
+    {
+        UE_LOG(LogInit, Error, TEXT("%s"), *Error);
+        if (OutError)
+        {
+            *OutError = Error;
+        }
+        return nullptr;
+    }
+
+    FEngineInstance* const Instance = new FEngineInstance();
+    Instance->Settings = InstanceSettings;
+    ++InstancesMade;
+    if (Instance->Settings.Name.IsEmpty())
+    {
+        Instance->Settings.Name = FString::Printf(TEXT("Instance%d"), InstancesMade);
+    }
+    Instances.Add(Instance);
+
+    UClass* const InstanceClass = FindConfiguredClass(GameMapsSettingsSection, TEXT("GameInstanceClass"),
+                                                      UGameInstance::StaticClass(), UGameInstance::StaticClass());
+    UGameInstance* const GameInstance = NewObject<UGameInstance>(
+        GetTransientPackage(), InstanceClass,
+        MakeUniqueObjectName(GetTransientPackage(), InstanceClass, FName(*Instance->Settings.Name)));
+    GameInstance->AddToRoot();
+    GameInstance->SetNetMode(Instance->Settings.NetMode);
+    GameInstance->SetServerCheatsEnabled(Instance->Settings.bEnableCheats);
+    Instance->GameInstance = GameInstance;
+    GameInstance->InitializeStandalone(FName(*Instance->Settings.Name));
+
+    if (Instance->Settings.NetMode != NM_DedicatedServer)
+    {
+        UClass* const ViewportClass =
+            FindConfiguredClass(EngineSection, TEXT("GameViewportClientClassName"), UGameViewportClient::StaticClass(),
+                                UGameViewportClient::StaticClass());
+        UGameViewportClient* const ViewportClient = NewObject<UGameViewportClient>(GEngine, ViewportClass);
+        ViewportClient->AddToRoot();
+        ViewportClient->Init(nullptr, GameInstance);
+        ViewportClient->CreateHeadlessViewport(Instance->Settings.ViewportSizeX, Instance->Settings.ViewportSizeY);
+        GameInstance->GetWorldContext()->GameViewport = ViewportClient;
+        Instance->ViewportClient = ViewportClient;
+        // The engine object has one game viewport: the first instance that shows one.
+        if (!GEngine->GameViewport)
+        {
+            GEngine->GameViewport = ViewportClient;
+        }
+        GameInstance->CreateInitialPlayer(Error);
+    }
+
+    FString URL = Instance->Settings.MapURL;
+    if (URL.TrimStartAndEnd().IsEmpty() && GConfig)
+    {
+        GConfig->GetString(GameMapsSettingsSection,
+                           Instance->Settings.NetMode == NM_DedicatedServer ? TEXT("ServerDefaultMap")
+                                                                            : TEXT("GameDefaultMap"),
+                           URL, GEngineIni);
+    }
+    GameInstance->StartGameInstance();
+    if (Error.IsEmpty() && !GameInstance->LoadMap(URL, Error))
+    {
+        if (Error.IsEmpty())
+        {
+            Error = FString::Printf(TEXT("Map %s did not start"), *URL);
+        }
+    }
+    if (!Error.IsEmpty())
+    {
+        UE_LOG(LogInit, Error, TEXT("%s: %s"), *Instance->Settings.Name, *Error);
+        if (OutError)
+        {
+            *OutError = Error;
+        }
+        ShutdownInstance(Instance);
+        return nullptr;
+    }
+    return Instance;
+}
+
+void FEngineLoop::ShutdownInstance(FEngineInstance* Instance)
+{
+    if (!Instance || !Instances.Contains(Instance))
+    {
+        return;
+    }
+    Instances.Remove(Instance);
+    if (UGameInstance* const GameInstance = Instance->GameInstance)
+    {
+        GameInstance->DestroyCurrentWorld();
+        GameInstance->Shutdown();
+        GameInstance->RemoveFromRoot();
+    }
+    if (UGameViewportClient* const ViewportClient = Instance->ViewportClient)
+    {
+        ViewportClient->DestroyHeadlessViewport();
+        if (GEngine && GEngine->GameViewport == ViewportClient)
+        {
+            GEngine->GameViewport = nullptr;
+        }
+        ViewportClient->RemoveFromRoot();
+    }
+    delete Instance;
+}
+
+void FEngineLoop::Tick(float DeltaSeconds)
+{
+    const float Delta = FMath::Clamp(DeltaSeconds, 0.0f, MaxDeltaSeconds);
+    for (FEngineInstance* const Instance : TArray<FEngineInstance*>(Instances))
+    {
+        if (UWorld* const World = Instance->GetWorld())
+        {
+            World->Tick(LEVELTICK_All, Delta);
+        }
+    }
+    if (GEngine)
+    {
+        GEngine->TickOnScreenDebugMessages(Delta);
+    }
+    SecondsSinceGarbageCollection += Delta;
+    if (GarbageCollectionIntervalSeconds > 0.0f && SecondsSinceGarbageCollection >= GarbageCollectionIntervalSeconds)
+    {
+        SecondsSinceGarbageCollection = 0.0;
+        CollectGarbage();
+    }
+}
+
+void FEngineLoop::Step(int32 Frames, float DeltaSeconds)
+{
+    for (int32 Frame = 0; Frame < Frames; ++Frame)
+    {
+        Tick(DeltaSeconds);
+    }
+}
+
+bool FEngineLoop::SetTickRate(float TicksPerSecond)
+{
+    if (!(TicksPerSecond >= 1.0f && TicksPerSecond <= 1000.0f))
+    {
+        UE_LOG(LogInit, Error, TEXT("Tick rate %f is outside 1 to 1000; keeping %f"), TicksPerSecond, TickRate);
+        return false;
+    }
+    TickRate = TicksPerSecond;
+    return true;
+}
+
+void FEngineLoop::SetClock(IEngineClock* InClock)
+{
+    Clock = InClock ? InClock : &GSteadyClock;
+}
+
+int64 FEngineLoop::Run(double RunSeconds)
+{
+    const double FrameSeconds = 1.0 / TickRate;
+    const double StartSeconds = Clock->NowSeconds();
+    double LastSeconds = StartSeconds;
+    // Frame times are counted from a base rather than summed, so no rounding error builds up over a long run.
+    double BaseSeconds = StartSeconds;
+    int64 BaseFrames = 0;
+    int64 Frames = 0;
+    while (!IsExitRequested())
+    {
+        const double NowSeconds = Clock->NowSeconds();
+        if (RunSeconds > 0.0 && NowSeconds - StartSeconds >= RunSeconds)
+        {
+            break;
+        }
+        Tick(static_cast<float>(NowSeconds - LastSeconds));
+        LastSeconds = NowSeconds;
+        ++Frames;
+        double NextFrameSeconds = BaseSeconds + static_cast<double>(Frames - BaseFrames) * FrameSeconds;
+        const double AfterFrameSeconds = Clock->NowSeconds();
+        if (NextFrameSeconds < AfterFrameSeconds)
+        {
+            // A loop that fell behind runs its next frame at once and does not try to catch up with a burst.
+            BaseSeconds = AfterFrameSeconds;
+            BaseFrames = Frames;
+            NextFrameSeconds = AfterFrameSeconds;
+        }
+        Clock->SleepUntil(NextFrameSeconds);
+    }
+    return Frames;
+}
+
+void FEngineLoop::RequestExit()
+{
+    bExitRequested = true;
+}
+
+bool FEngineLoop::IsExitRequested()
+{
+    return bExitRequested;
+}
+
+void FEngineLoop::InstallExitSignalHandlers()
+{
+    std::signal(SIGINT, &HandleExitSignal);
+    std::signal(SIGTERM, &HandleExitSignal);
+}
+
+void FEngineLoop::Exit()
+{
+    if (!bPreInitialized)
+    {
+        return;
+    }
+    while (Instances.Num() > 0)
+    {
+        ShutdownInstance(Instances.Last());
+    }
+    UEngine::DestroyGlobalEngine();
+    ShutdownObjectSystem();
+    FModuleManager::Get().ShutdownAll();
+    FConfigCacheIni::ShutdownConfigSystem();
+    bPreInitialized = false;
+    GLoopRunning = false;
+    UE_LOG(LogInit, Log, TEXT("Engine shut down"));
+}
