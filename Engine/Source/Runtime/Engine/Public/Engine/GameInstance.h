@@ -51,7 +51,7 @@ public:
     virtual bool IsPlayingReplay(const UWorld* World) const = 0;
 };
 
-UCLASS(Config = Game, Transient)
+UCLASS(ConfigSection = Game, Transient)
 class ENGINE_API UGameInstance : public UObject
 {
     GENERATED_BODY()

@@ -12,7 +12,7 @@
 class UGameInstance;
 class UWorld;
 
-UCLASS(Within = Engine, Transient, Config = Engine)
+UCLASS(Within = Engine, Transient, ConfigSection = Engine)
 class ENGINE_API UGameViewportClient : public UObject, public FViewportClient
 {
     GENERATED_BODY()

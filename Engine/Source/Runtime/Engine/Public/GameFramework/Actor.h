@@ -21,7 +21,7 @@ class USceneComponent;
 class UWorld;
 struct FLifetimeProperty;
 
-UCLASS(Config = Engine)
+UCLASS(ConfigSection = Engine)
 class ENGINE_API AActor : public UObject
 {
     GENERATED_BODY()

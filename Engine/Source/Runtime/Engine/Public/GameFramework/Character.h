@@ -13,7 +13,7 @@ class UCharacterMovementComponent;
 class USkeletalMeshComponent;
 enum EMovementMode : uint8;
 
-UCLASS(Config = Game, BlueprintType, Blueprintable)
+UCLASS(ConfigSection = Game, BlueprintType, Blueprintable)
 class ENGINE_API ACharacter : public APawn
 {
     GENERATED_BODY()

@@ -9,7 +9,7 @@
 
 class APlayerController;
 
-UCLASS(Within = PlayerController, Config = Engine, BlueprintType, Blueprintable)
+UCLASS(Within = PlayerController, ConfigSection = Engine, BlueprintType, Blueprintable)
 class ENGINE_API UCheatManager : public UObject
 {
     GENERATED_BODY()

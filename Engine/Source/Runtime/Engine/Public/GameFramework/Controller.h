@@ -11,7 +11,7 @@ class APawn;
 class APlayerState;
 class ACharacter;
 
-UCLASS(Config = Game, NotPlaceable, BlueprintType, Blueprintable)
+UCLASS(ConfigSection = Game, NotPlaceable, BlueprintType, Blueprintable)
 class ENGINE_API AController : public AActor
 {
     GENERATED_BODY()

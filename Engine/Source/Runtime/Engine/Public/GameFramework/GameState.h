@@ -7,7 +7,7 @@
 
 #include "GameState.generated.h"
 
-UCLASS(Config = Game, NotPlaceable)
+UCLASS(ConfigSection = Game, NotPlaceable)
 class ENGINE_API AGameState : public AGameStateBase
 {
     GENERATED_BODY()

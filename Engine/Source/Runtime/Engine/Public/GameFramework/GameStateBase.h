@@ -11,7 +11,7 @@
 class AGameModeBase;
 class APlayerState;
 
-UCLASS(Config = Game, NotPlaceable)
+UCLASS(ConfigSection = Game, NotPlaceable)
 class ENGINE_API AGameStateBase : public AInfo
 {
     GENERATED_BODY()

@@ -14,7 +14,7 @@ class APlayerState;
 class UInputComponent;
 class UPawnMovementComponent;
 
-UCLASS(Config = Game, BlueprintType, Blueprintable)
+UCLASS(ConfigSection = Game, BlueprintType, Blueprintable)
 class ENGINE_API APawn : public AActor
 {
     GENERATED_BODY()

@@ -5,50 +5,6 @@
 namespace
 {
 
-struct FClassCase
-{
-    const char* Name;
-    UClass* (*StaticClassFunc)();
-    EClassFlags Required;
-    EClassFlags Forbidden;
-    const char* ConfigName;
-    UClass* (*WithinFunc)();
-};
-
-UClass* PlayerControllerWithin()
-{
-    return APlayerController::StaticClass();
-}
-
-// What the game's classes inherit from these engine parents: specifiers, section and outer class.
-TEST(PlayerClassTest, EngineParentsCarryTheirSpecifiersAndSections)
-{
-    ProcessNewlyLoadedUObjects();
-    const FClassCase Cases[] = {
-        {"Character", &ACharacter::StaticClass, CLASS_Config, CLASS_Abstract | CLASS_Transient, "Game", nullptr},
-        {"CharacterMovementComponent", &UCharacterMovementComponent::StaticClass, CLASS_Config,
-         CLASS_Abstract | CLASS_Transient, "Engine", nullptr},
-        {"PlayerController", &APlayerController::StaticClass, CLASS_Config | CLASS_NotPlaceable,
-         CLASS_Abstract | CLASS_Transient, "Game", nullptr},
-        {"PlayerState", &APlayerState::StaticClass, CLASS_NotPlaceable, CLASS_Abstract | CLASS_Transient, "Engine",
-         nullptr},
-        {"CheatManager", &UCheatManager::StaticClass, CLASS_None, CLASS_Abstract | CLASS_Transient, "Engine",
-         &PlayerControllerWithin},
-        {"PlayerInput", &UPlayerInput::StaticClass, CLASS_Transient, CLASS_Abstract, "Input", &PlayerControllerWithin},
-    };
-    UPackage* const Package = FindPackage(nullptr, TEXT("/Script/Engine"));
-    ASSERT_NE(Package, nullptr);
-    for (const FClassCase& Case : Cases)
-    {
-        UClass* const Class = Case.StaticClassFunc();
-        EXPECT_EQ(FindObject<UClass>(Package, *FString::FromUtf8(Case.Name)), Class) << Case.Name;
-        EXPECT_TRUE(Class->HasAllClassFlags(Case.Required)) << Case.Name;
-        EXPECT_FALSE(Class->HasAnyClassFlags(Case.Forbidden)) << Case.Name;
-        EXPECT_EQ(Class->ClassConfigName, FName(Case.ConfigName)) << Case.Name;
-        EXPECT_EQ(Class->ClassWithin, Case.WithinFunc ? Case.WithinFunc() : nullptr) << Case.Name;
-    }
-}
-
 TEST(PlayerClassTest, ReplicatedMembersAreDeclaredForTheNetwork)
 {
     ProcessNewlyLoadedUObjects();

@@ -4,7 +4,16 @@
 #include "Camera/CameraComponent.h"
 #include "Components/ActorComponent.h"
 #include "Components/SceneComponent.h"
+#include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "GameFramework/Character.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "GameFramework/CheatManager.h"
+#include "GameFramework/GameMode.h"
+#include "GameFramework/GameState.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerInput.h"
+#include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
 #include "UObject/Package.h"
 #include "UObject/UnrealType.h"
@@ -28,8 +37,8 @@ struct FClassCase
 {
     const char* Name;
     UClass* (*StaticClassFunc)();
-    EClassFlags Required;
-    EClassFlags Forbidden;
+    // Exactly these of the inherited markings (Transient, Config, not placeable, Deprecated).
+    EClassFlags Inherited;
     const char* ConfigName;
     UClass* (*WithinFunc)();
 };
@@ -39,28 +48,39 @@ UClass* EngineWithin()
     return UEngine::StaticClass();
 }
 
-// The engine parents the game derives from carry these specifiers and configuration sections.
+UClass* PlayerControllerWithin()
+{
+    return APlayerController::StaticClass();
+}
+
+// The engine parents the game derives from carry these specifiers and configuration sections, which their
+// subclasses inherit; Abstract is left out, as no subclass inherits it.
 TEST_F(EngineReflectionTest, EngineClassesCarryTheirInheritedSpecifiersAndSections)
 {
-    const EClassFlags Placement = CLASS_Transient | CLASS_NotPlaceable | CLASS_Abstract;
+    const EClassFlags Inheritable = CLASS_Transient | CLASS_Config | CLASS_NotPlaceable | CLASS_Deprecated;
     const FClassCase Cases[] = {
-        {"Actor", &AActor::StaticClass, CLASS_None, Placement, "Engine", nullptr},
-        {"ActorComponent", &UActorComponent::StaticClass, CLASS_Config, CLASS_Transient | CLASS_NotPlaceable, "Engine",
-         nullptr},
-        {"SceneComponent", &USceneComponent::StaticClass, CLASS_Config, Placement, "Engine", nullptr},
-        {"CameraComponent", &UCameraComponent::StaticClass, CLASS_Config, Placement, "Engine", nullptr},
-        {"GameViewportClient", &UGameViewportClient::StaticClass, CLASS_Transient | CLASS_Config,
-         CLASS_NotPlaceable | CLASS_Abstract, "Engine", &EngineWithin},
-        {"WorldSettings", &AWorldSettings::StaticClass, CLASS_Config | CLASS_NotPlaceable, CLASS_Abstract, "Game",
-         nullptr},
+        {"Actor", &AActor::StaticClass, CLASS_None, "Engine", nullptr},
+        {"ActorComponent", &UActorComponent::StaticClass, CLASS_Config, "Engine", nullptr},
+        {"SceneComponent", &USceneComponent::StaticClass, CLASS_Config, "Engine", nullptr},
+        {"Character", &ACharacter::StaticClass, CLASS_None, "Game", nullptr},
+        {"CharacterMovementComponent", &UCharacterMovementComponent::StaticClass, CLASS_Config, "Engine", nullptr},
+        {"CameraComponent", &UCameraComponent::StaticClass, CLASS_Config, "Engine", nullptr},
+        {"GameInstance", &UGameInstance::StaticClass, CLASS_Transient, "Game", nullptr},
+        {"GameMode", &AGameMode::StaticClass, CLASS_Transient | CLASS_Config | CLASS_NotPlaceable, "Game", nullptr},
+        {"GameState", &AGameState::StaticClass, CLASS_NotPlaceable, "Game", nullptr},
+        {"PlayerController", &APlayerController::StaticClass, CLASS_Config | CLASS_NotPlaceable, "Game", nullptr},
+        {"PlayerState", &APlayerState::StaticClass, CLASS_NotPlaceable, "Engine", nullptr},
+        {"CheatManager", &UCheatManager::StaticClass, CLASS_None, "Engine", &PlayerControllerWithin},
+        {"GameViewportClient", &UGameViewportClient::StaticClass, CLASS_Transient, "Engine", &EngineWithin},
+        {"PlayerInput", &UPlayerInput::StaticClass, CLASS_Transient | CLASS_Config, "Input", &PlayerControllerWithin},
+        {"WorldSettings", &AWorldSettings::StaticClass, CLASS_Config | CLASS_NotPlaceable, "Game", nullptr},
     };
     for (const FClassCase& Case : Cases)
     {
         UClass* const Class = Case.StaticClassFunc();
         ASSERT_NE(Class, nullptr) << Case.Name;
         EXPECT_EQ(Class, EngineClass(*FString(Case.Name))) << Case.Name << " found by its reflected name";
-        EXPECT_TRUE(Class->HasAllClassFlags(Case.Required)) << Case.Name;
-        EXPECT_FALSE(Class->HasAnyClassFlags(Case.Forbidden)) << Case.Name;
+        EXPECT_EQ(Class->ClassFlags & Inheritable, Case.Inherited) << Case.Name;
         EXPECT_EQ(Class->ClassConfigName.ToString().ToUtf8(), Case.ConfigName) << Case.Name;
         EXPECT_EQ(Class->ClassWithin, Case.WithinFunc ? Case.WithinFunc() : nullptr) << Case.Name;
     }
