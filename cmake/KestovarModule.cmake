@@ -150,3 +150,19 @@ function(kv_test_binary TARGET MODULE LABEL SOURCES DEPS)
   gtest_discover_tests(${TARGET} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${LABEL}
                        WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 endfunction()
+
+# kv_test_types: a library of reflected types that one module's tests build on, made from the calling folder's
+# Public/ and Private/. The test binaries that link it also link the module itself whole, so the library takes
+# the module's headers but not its archive (linking both would give every module symbol twice).
+#
+#   kv_test_types(<Name> <Module>)          reflected into the package /Script/<Name>
+function(kv_test_types NAME MODULE)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Private/*.cpp)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/Public/*.h)
+  add_library(${NAME} STATIC ${sources} ${headers})
+  target_include_directories(${NAME} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/Public)
+  target_include_directories(${NAME} PUBLIC $<TARGET_PROPERTY:${MODULE},INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_definitions(${NAME} PUBLIC $<TARGET_PROPERTY:${MODULE},INTERFACE_COMPILE_DEFINITIONS>)
+  add_dependencies(${NAME} ${MODULE})
+  kv_reflect(${NAME} /Script/${NAME} "${headers}")
+endfunction()
