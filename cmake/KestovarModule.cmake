@@ -52,6 +52,9 @@ function(kv_module NAME)
   # CTest label net) get their own binaries; every other test source goes into <Name>Tests, label unit.
   # A Tests/ sub-folder with a CMakeLists.txt of its own builds itself.
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/Tests/*.cpp)
+  # Tests/Support/ holds helpers that every test binary of the module compiles in.
+  file(GLOB support CONFIGURE_DEPENDS ${dir}/Tests/Support/*.cpp)
+  list(FILTER tests EXCLUDE REGEX "^${dir}/Tests/Support/")
   file(GLOB_RECURSE own_lists ${dir}/Tests/*/CMakeLists.txt)
   foreach(lists IN LISTS own_lists)
     get_filename_component(own_dir ${lists} DIRECTORY)
@@ -65,11 +68,11 @@ function(kv_module NAME)
     list(FILTER group_tests INCLUDE REGEX "^${dir}/Tests/${folder}/")
     list(FILTER tests EXCLUDE REGEX "^${dir}/Tests/${folder}/")
     if(group_tests)
-      kv_test_binary(${NAME}${folder}Tests ${NAME} ${label} "${group_tests}" "${M_TEST_DEPS}")
+      kv_test_binary(${NAME}${folder}Tests ${NAME} ${label} "${group_tests};${support}" "${M_TEST_DEPS}")
     endif()
   endforeach()
   if(tests)
-    kv_test_binary(${NAME}Tests ${NAME} unit "${tests}" "${M_TEST_DEPS}")
+    kv_test_binary(${NAME}Tests ${NAME} unit "${tests};${support}" "${M_TEST_DEPS}")
   endif()
 
   # Fuzz/<Target>.cpp: one libFuzzer target each, built only by a fuzzing build (the asan preset).

@@ -1,5 +1,5 @@
-#include "AllocationProbe.h"
 #include "ReplayTestFixture.h"
+#include "Support/AllocationProbe.h"
 
 #include "Demo/ReplayFormat.h"
 #include "Logging/LogCapture.h"

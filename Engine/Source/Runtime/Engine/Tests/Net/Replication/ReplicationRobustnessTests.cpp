@@ -1,8 +1,8 @@
 // Hostile property blocks and parameter blocks: truncated, mutated, random and oversized input is refused or
 // applied whole, never crashes, and never makes the reader allocate past its caps. Each loop is bounded.
 #include "Net/Replication/RemoteCallParameters.h"
-#include "ReplicationAllocationProbe.h"
 #include "ReplicationTestFixture.h"
+#include "Support/AllocationProbe.h"
 
 #include <functional>
 #include <random>
@@ -76,7 +76,7 @@ protected:
 
 TEST_F(ReplicationRobustnessTest, EveryTruncationOfAValidBlockIsRefusedAndChangesNothing)
 {
-    FReplicationAllocationProbe Probe;
+    FAllocationProbe Probe;
     for (int32 Keep = 0; Keep < ValidBlock.Num(); ++Keep)
     {
         FRepReceiveResult Result;
@@ -96,7 +96,7 @@ TEST_F(ReplicationRobustnessTest, MutatedAndRandomBlocksNeverCrashOrOverAllocate
 {
     std::mt19937 Random(20240611u);
     std::uniform_int_distribution<int32> AnyByte(0, 255);
-    FReplicationAllocationProbe Probe;
+    FAllocationProbe Probe;
     int32 Accepted = 0;
     for (int32 Iteration = 0; Iteration < 3000; ++Iteration)
     {
@@ -166,7 +166,7 @@ TEST_F(ReplicationRobustnessTest, OversizedCountsAreRefusedBeforeAnythingIsAlloc
     for (const auto& Case : Cases)
     {
         SCOPED_TRACE(Case.Name);
-        FReplicationAllocationProbe Probe;
+        FAllocationProbe Probe;
         FRepReceiveResult Result;
         EXPECT_EQ(Apply(Case.Bytes.GetData(), Case.Bytes.Num(), Result), Case.bAccepted) << Result.Error.ToUtf8();
         EXPECT_LT(Probe.GetLargestBytes(), AllocationBound);
@@ -195,7 +195,7 @@ TEST_F(ReplicationRobustnessTest, HostileParameterBlocksNeverCrashOrOverAllocate
 
     std::mt19937 Random(77u);
     std::uniform_int_distribution<int32> AnyByte(0, 255);
-    FReplicationAllocationProbe Probe;
+    FAllocationProbe Probe;
     for (int32 Iteration = 0; Iteration < 3000; ++Iteration)
     {
         UFunction* Call = Iteration % 3 == 2 ? Mark : Place;

@@ -1,4 +1,4 @@
-#include "ReplicationAllocationProbe.h"
+#include "Support/AllocationProbe.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -105,18 +105,18 @@ void operator delete[](void* Block, std::size_t, std::align_val_t) noexcept
     std::free(Block);
 }
 
-FReplicationAllocationProbe::FReplicationAllocationProbe()
+FAllocationProbe::FAllocationProbe()
 {
     LargestBytes.store(0);
     ActiveProbes.fetch_add(1);
 }
 
-FReplicationAllocationProbe::~FReplicationAllocationProbe()
+FAllocationProbe::~FAllocationProbe()
 {
     ActiveProbes.fetch_sub(1);
 }
 
-std::size_t FReplicationAllocationProbe::GetLargestBytes() const
+std::size_t FAllocationProbe::GetLargestBytes() const
 {
     return LargestBytes.load();
 }
