@@ -65,6 +65,62 @@ void* operator new[](std::size_t Size, std::align_val_t Alignment)
     return AllocateAligned(Size, Alignment);
 }
 
+// The non-throwing forms too (the standard library's temporary buffers use them): a block they hand out goes
+// back through the replaced deletes, so it must come from the same allocator.
+void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return Allocate(Size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept
+{
+    return operator new(Size, Tag);
+}
+
+void* operator new(std::size_t Size, std::align_val_t Alignment, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return AllocateAligned(Size, Alignment);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t Size, std::align_val_t Alignment, const std::nothrow_t& Tag) noexcept
+{
+    return operator new(Size, Alignment, Tag);
+}
+
+void operator delete(void* Block, const std::nothrow_t&) noexcept
+{
+    std::free(Block);
+}
+
+void operator delete[](void* Block, const std::nothrow_t&) noexcept
+{
+    std::free(Block);
+}
+
+void operator delete(void* Block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(Block);
+}
+
+void operator delete[](void* Block, std::align_val_t, const std::nothrow_t&) noexcept
+{
+    std::free(Block);
+}
+
 void operator delete(void* Block) noexcept
 {
     std::free(Block);
