@@ -1,0 +1,441 @@
+#include "KestovarCharacterBase.h"
+
+#include "Camera/CameraTypes.h"
+#include "Components/CapsuleComponent.h"
+#include "Components/ChildActorComponent.h"
+#include "Components/InputComponent.h"
+#include "Components/SceneCaptureComponent2D.h"
+#include "Components/SkeletalMeshComponent.h"
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "EquipmentBase.h"
+#include "KVCameraComponent.h"
+#include "KVCharacterMovementComponent.h"
+#include "Net/UnrealNetwork.h"
+#include "Templates/Casts.h"
+#include "UnrealClient.h"
+#include "WeaponBase2.h"
+
+namespace
+{
+const FName GripPointSocketName(TEXT("GripPoint"));
+
+// The inverse of the grip point's transform within the weapon mesh: attaching the mesh with it puts the grip
+// point on the socket the mesh is attached to.
+FTransform GripPointInverse(const AWeaponBase2& WeaponActor)
+{
+    const USkeletalMeshComponent* const WeaponMesh = WeaponActor.GetWeaponMesh();
+    return WeaponMesh ? WeaponMesh->GetSocketTransform(GripPointSocketName, RTS_Component).Inverse()
+                      : FTransform::Identity;
+}
+} // namespace
+
+AKestovarCharacterBase::AKestovarCharacterBase(const FObjectInitializer& ObjectInitializer)
+    : Super(ObjectInitializer.SetDefaultSubobjectClass<UKVCharacterMovementComponent>(
+          ACharacter::CharacterMovementComponentName))
+{
+    WalljumpHit = FHitResult();
+    ViewportResizedHandle.Reset();
+    InitialMeshRotation = FRotator::ZeroRotator;
+    WeaponGripOffset = FTransform::Identity;
+    MeshRotationRecenterRate = 0.0f;
+    Equipment = nullptr;
+    WeaponClass = nullptr;
+    EquipmentClass = nullptr;
+
+    PrimaryActorTick.bCanEverTick = true;
+    bReplicates = true;
+    bReplicateMovement = true;
+
+    Health = 100.0f;
+    MaxHealth = 100.0f;
+    MouseSensitivty = 1.0f;
+
+    GetCapsuleComponent()->SetCapsuleSize(55.0f, 96.0f, true);
+    GetMesh()->bOwnerNoSee = true;
+
+    FirstPersonCamera = CreateDefaultSubobject<UKVCameraComponent>(TEXT("FirstPersonCamera"));
+    FirstPersonCamera->SetupAttachment(GetCapsuleComponent());
+    FirstPersonCamera->SetRelativeLocation(FVector(-40.0f, 0.0f, 65.0f));
+    FirstPersonCamera->bUsePawnControlRotation = true;
+    FirstPersonCamera->SetIsReplicated(true);
+
+    SceneCaptureComponent2D = CreateDefaultSubobject<USceneCaptureComponent2D>(TEXT("SceneCaptureComponent2D"));
+    SceneCaptureComponent2D->SetupAttachment(FirstPersonCamera);
+    SceneCaptureComponent2D->SetRelativeLocation(FVector::ZeroVector);
+    SceneCaptureComponent2D->bUseCustomProjectionMatrix = true;
+
+    FPArmsMesh = CreateDefaultSubobject<USkeletalMeshComponent>(TEXT("FPArmsMesh"));
+    FPArmsMesh->SetupAttachment(SceneCaptureComponent2D);
+    FPArmsMesh->SetRelativeLocation(FVector::ZeroVector);
+    FPArmsMesh->bOnlyOwnerSee = true;
+
+    UCharacterMovementComponent* const Movement = GetCharacterMovement();
+    Movement->JumpZVelocity = 800.0f;
+    Movement->AirControl = 0.85f;
+    Movement->GravityScale = 1.6f;
+    Movement->MaxAcceleration = 2000.0f;
+    Movement->SetWalkableFloorAngle(45.0f);
+    Movement->bEnablePhysicsInteraction = false;
+    Movement->MaxWalkSpeed = 725.0f;
+
+    Weapon = CreateDefaultSubobject<UChildActorComponent>(TEXT("Weapon"));
+    Weapon->SetupAttachment(GetCapsuleComponent());
+    Weapon->SetRelativeLocation(FVector::ZeroVector);
+    Weapon->SetRelativeScale3D(FVector(0.5f, 0.5f, 0.5f));
+    Weapon->SetIsReplicated(true);
+}
+
+// Life cycle ------------------------------------------------------------------------------------------------------
+
+void AKestovarCharacterBase::PostInitializeComponents()
+{
+    Super::PostInitializeComponents();
+
+    UClass* const ChildClass =
+        WeaponClass && WeaponClass->IsChildOf(AWeaponBase2::StaticClass()) ? WeaponClass.Get() : nullptr;
+    Weapon->SetChildActorClass(ChildClass);
+    Weapon->CreateChildActor();
+
+    if (EquipmentClass && EquipmentClass->IsChildOf(UEquipmentBase::StaticClass()))
+    {
+        Equipment = NewObject<UEquipmentBase>(this, EquipmentClass.Get(), FName(TEXT("Equipment")));
+        AddOwnedComponent(Equipment);
+        Equipment->RegisterComponent();
+        Equipment->SetIsReplicated(true);
+    }
+
+    PositionWeapon();
+    UpdateProjection(false);
+}
+
+void AKestovarCharacterBase::BeginPlay()
+{
+    Super::BeginPlay();
+
+    InitialMeshRotation = GetMesh()->RelativeRotation;
+
+    if (const AWeaponBase2* const WeaponActor = GetWeaponActor())
+    {
+        TakeWeaponGripOffset(*WeaponActor);
+    }
+    else
+    {
+        bWeaponGripOffsetPending = true;
+    }
+
+    PositionWeapon();
+    UpdateProjection(false);
+
+    ViewportResizedHandle =
+        FViewport::ViewportResizedEvent.AddUObject(this, &AKestovarCharacterBase::UpdateSceneCaptureProjection);
+}
+
+void AKestovarCharacterBase::Tick(float DeltaSeconds)
+{
+    Super::Tick(DeltaSeconds);
+    PositionWeapon();
+    // The body mesh's recentring joins here, between the weapon placement and the projection.
+    UpdateProjection(true);
+}
+
+void AKestovarCharacterBase::Destroyed()
+{
+    Super::Destroyed();
+    if (ViewportResizedHandle.IsValid())
+    {
+        FViewport::ViewportResizedEvent.Remove(ViewportResizedHandle);
+        ViewportResizedHandle.Reset();
+    }
+}
+
+void AKestovarCharacterBase::PossessedBy(AController* NewController)
+{
+    Super::PossessedBy(NewController);
+}
+
+void AKestovarCharacterBase::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(AKestovarCharacterBase, Equipment);
+    DOREPLIFETIME(AKestovarCharacterBase, Health);
+    DOREPLIFETIME(AKestovarCharacterBase, WeaponClass);
+    DOREPLIFETIME(AKestovarCharacterBase, EquipmentClass);
+}
+
+// Health, recoil, movement input ------------------------------------------------------------------------------
+
+void AKestovarCharacterBase::SetHealth(float Value)
+{
+    Health = Value;
+    K2_OnHealthSet(Value);
+}
+
+void AKestovarCharacterBase::OnRep_Health()
+{
+    K2_OnHealthSet(Health);
+}
+
+void AKestovarCharacterBase::ApplyRecoil(float RecoilForce)
+{
+    FVector Direction = -GetControlRotation().Vector();
+    Direction.Normalize(1e-8f);
+    GetCharacterMovement()->AddImpulse(Direction * RecoilForce, true);
+}
+
+FVector AKestovarCharacterBase::GetControlInputVector()
+{
+    return GetLastMovementInputVector();
+}
+
+// Native-event defaults ----------------------------------------------------------------------------------------
+
+bool AKestovarCharacterBase::CanReload_Implementation()
+{
+    return true;
+}
+
+bool AKestovarCharacterBase::CanShoot_Implementation()
+{
+    return true;
+}
+
+void AKestovarCharacterBase::OnReload_Implementation() {}
+
+// Jumping ------------------------------------------------------------------------------------------------------
+
+void AKestovarCharacterBase::Jump()
+{
+    Super::Jump();
+}
+
+bool AKestovarCharacterBase::CanJumpInternal_Implementation() const
+{
+    return Super::CanJumpInternal_Implementation();
+}
+
+void AKestovarCharacterBase::CheckJumpInput(float DeltaTime)
+{
+    // The engine's check until the wall-jump fallback is in place.
+    Super::CheckJumpInput(DeltaTime);
+}
+
+bool AKestovarCharacterBase::CanWalljump_Implementation() const
+{
+    return false;
+}
+
+bool AKestovarCharacterBase::WalljumpTest(FHitResult& OutHit)
+{
+    OutHit = FHitResult();
+    return false;
+}
+
+// Body-mesh heading ----------------------------------------------------------------------------------------------
+
+bool AKestovarCharacterBase::AddMeshRotation_Server_Validate(FRotator DeltaRotation)
+{
+    (void)DeltaRotation;
+    return true;
+}
+
+void AKestovarCharacterBase::AddMeshRotation_Server_Implementation(FRotator DeltaRotation)
+{
+    (void)DeltaRotation;
+}
+
+void AKestovarCharacterBase::SetMeshRotation_Multicast_Implementation(FRotator NewRotation)
+{
+    (void)NewRotation;
+}
+
+void AKestovarCharacterBase::AddMeshYawInput(float Value)
+{
+    (void)Value;
+}
+
+// Cheat movement modes -------------------------------------------------------------------------------------------
+
+void AKestovarCharacterBase::ClientCheatWalk_Implementation()
+{
+    Super::ClientCheatWalk_Implementation();
+}
+
+void AKestovarCharacterBase::ClientCheatFly_Implementation()
+{
+    Super::ClientCheatFly_Implementation();
+}
+
+void AKestovarCharacterBase::ClientCheatGhost_Implementation()
+{
+    Super::ClientCheatGhost_Implementation();
+}
+
+// Input -----------------------------------------------------------------------------------------------------------
+
+void AKestovarCharacterBase::SetupPlayerInputComponent(UInputComponent* PlayerInputComponent)
+{
+    Super::SetupPlayerInputComponent(PlayerInputComponent);
+    if (!PlayerInputComponent)
+    {
+        return;
+    }
+    PlayerInputComponent->BindAction(FName(TEXT("Jump")), IE_Pressed, this, &AKestovarCharacterBase::Jump);
+    PlayerInputComponent->BindAction(FName(TEXT("Jump")), IE_Released, this, &AKestovarCharacterBase::JumpReleased);
+    PlayerInputComponent->BindAction(FName(TEXT("Fire")), IE_Pressed, this, &AKestovarCharacterBase::FirePressed);
+    PlayerInputComponent->BindAction(FName(TEXT("Fire")), IE_Released, this, &AKestovarCharacterBase::FireReleased);
+    PlayerInputComponent->BindAction(FName(TEXT("Reload")), IE_Pressed, this, &AKestovarCharacterBase::ReloadPressed);
+    PlayerInputComponent->BindAction(FName(TEXT("Equipment")), IE_Pressed, this,
+                                     &AKestovarCharacterBase::EquipmentPressed);
+    PlayerInputComponent->BindAxis(FName(TEXT("MoveForward")), this, &AKestovarCharacterBase::MoveForward);
+    PlayerInputComponent->BindAxis(FName(TEXT("MoveRight")), this, &AKestovarCharacterBase::MoveRight);
+    PlayerInputComponent->BindAxis(FName(TEXT("Turn")), this, &AKestovarCharacterBase::Turn);
+    PlayerInputComponent->BindAxis(FName(TEXT("LookUp")), this, &AKestovarCharacterBase::LookUp);
+    PlayerInputComponent->BindAxis(FName(TEXT("MoveUp")), this, &AKestovarCharacterBase::MoveUp);
+}
+
+void AKestovarCharacterBase::JumpReleased()
+{
+    // Not through the virtual: a native subclass's StopJumping is not reached from the release.
+    ACharacter::StopJumping();
+}
+
+void AKestovarCharacterBase::FirePressed()
+{
+    OnFire_Pressed();
+    if (AWeaponBase2* const WeaponActor = GetWeaponActor())
+    {
+        WeaponActor->OnFirePressed();
+    }
+}
+
+void AKestovarCharacterBase::FireReleased()
+{
+    OnFire_Released();
+    if (AWeaponBase2* const WeaponActor = GetWeaponActor())
+    {
+        WeaponActor->OnFireReleased();
+    }
+}
+
+void AKestovarCharacterBase::ReloadPressed()
+{
+    OnReload();
+    if (AWeaponBase2* const WeaponActor = GetWeaponActor())
+    {
+        WeaponActor->Reload();
+    }
+}
+
+void AKestovarCharacterBase::EquipmentPressed()
+{
+    if (Equipment)
+    {
+        Equipment->OnUse();
+    }
+}
+
+void AKestovarCharacterBase::MoveForward(float Value)
+{
+    const FRotator Heading(0.0f, GetControlRotation().Yaw, 0.0f);
+    AddMovementInput(Heading.RotateVector(FVector(1.0f, 0.0f, 0.0f)), Value, false);
+}
+
+void AKestovarCharacterBase::MoveRight(float Value)
+{
+    const FRotator Heading(0.0f, GetControlRotation().Yaw, 0.0f);
+    AddMovementInput(Heading.RotateVector(FVector(0.0f, 1.0f, 0.0f)), Value, false);
+}
+
+void AKestovarCharacterBase::MoveUp(float Value)
+{
+    AddMovementInput(FVector(0.0f, 0.0f, 1.0f), Value, false);
+}
+
+void AKestovarCharacterBase::Turn(float Value)
+{
+    AddControllerYawInput(Value * MouseSensitivty);
+}
+
+void AKestovarCharacterBase::LookUp(float Value)
+{
+    AddControllerPitchInput(Value * MouseSensitivty);
+}
+
+// Weapon attachment ------------------------------------------------------------------------------------------------
+
+AWeaponBase2* AKestovarCharacterBase::GetWeaponActor() const
+{
+    return Weapon ? Cast<AWeaponBase2>(Weapon->GetChildActor()) : nullptr;
+}
+
+void AKestovarCharacterBase::TakeWeaponGripOffset(const AWeaponBase2& WeaponActor)
+{
+    WeaponGripOffset = GripPointInverse(WeaponActor);
+    bWeaponGripOffsetPending = false;
+}
+
+void AKestovarCharacterBase::PositionWeapon_Implementation()
+{
+    USkeletalMeshComponent* Target = GetMesh();
+    const TCHAR* Suffix = TEXT("_TP");
+    const bool bLocallyControlled = IsLocallyControlled();
+    if (bLocallyControlled)
+    {
+        Target = FPArmsMesh;
+        Suffix = GetLocalRole() == ROLE_Authority ? TEXT("_FP_2") : TEXT("_FP");
+    }
+
+    AWeaponBase2* const WeaponActor = GetWeaponActor();
+    if (!WeaponActor)
+    {
+        return;
+    }
+    if (bWeaponGripOffsetPending)
+    {
+        TakeWeaponGripOffset(*WeaponActor);
+    }
+
+    const FName SocketName(*(WeaponActor->GetWeaponName() + Suffix + TEXT("_GripPoint")));
+    const FTransform Relative = bLocallyControlled ? WeaponGripOffset : GripPointInverse(*WeaponActor);
+    const FAttachmentTransformRules Rules(EAttachmentRule::KeepRelative, false);
+
+    if (USkeletalMeshComponent* const WeaponMesh = WeaponActor->GetWeaponMesh())
+    {
+        WeaponMesh->SetRelativeTransform(Relative, false, nullptr, ETeleportType::None);
+        WeaponMesh->AttachToComponent(Target, Rules, SocketName);
+    }
+    if (USkeletalMeshComponent* const ShadowMesh = WeaponActor->GetShadowCastingMesh())
+    {
+        ShadowMesh->SetRelativeTransform(Relative, false, nullptr, ETeleportType::None);
+        ShadowMesh->AttachToComponent(GetMesh(), Rules, SocketName);
+    }
+}
+
+// View projection ------------------------------------------------------------------------------------------------
+
+void AKestovarCharacterBase::UpdateSceneCaptureProjection(FViewport* Viewport, uint32 Value)
+{
+    (void)Viewport;
+    (void)Value;
+    UpdateProjection(true);
+}
+
+void AKestovarCharacterBase::UpdateProjection(bool bUseViewportAspectRatio)
+{
+    FMinimalViewInfo View;
+    FirstPersonCamera->GetCameraView(0.0f, View);
+
+    if (bUseViewportAspectRatio && GEngine && GEngine->GameViewport && GEngine->GameViewport->Viewport)
+    {
+        FVector2D Size(0.0f, 0.0f);
+        GEngine->GameViewport->GetViewportSize(Size);
+        // A minimised window reports no width or height; the camera's own aspect ratio is the better guess.
+        if (Size.X > 0.0f && Size.Y > 0.0f)
+        {
+            View.AspectRatio = Size.X / Size.Y;
+        }
+    }
+
+    SceneCaptureComponent2D->CustomProjectionMatrix = View.CalculateProjectionMatrix();
+}

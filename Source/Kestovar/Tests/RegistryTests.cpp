@@ -1,0 +1,205 @@
+#include "Camera/CameraComponent.h"
+#include "Components/ActorComponent.h"
+#include "EquipmentBase.h"
+#include "GameFramework/Actor.h"
+#include "GameFramework/Character.h"
+#include "GameFramework/CharacterMovementComponent.h"
+#include "KVCameraComponent.h"
+#include "KVCharacterMovementComponent.h"
+#include "KestovarCharacterBase.h"
+#include "Misc/App.h"
+#include "Modules/ModuleManager.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectGlobals.h"
+#include "UObject/UnrealType.h"
+#include "WeaponBase2.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace
+{
+
+class RegistryTest : public testing::Test
+{
+protected:
+    void SetUp() override { ProcessNewlyLoadedUObjects(); }
+
+    static UClass* GameClass(const char* Name)
+    {
+        return FindObject<UClass>(FindPackage(nullptr, TEXT("/Script/Kestovar")), *FString::FromUtf8(Name));
+    }
+};
+
+TEST_F(RegistryTest, ModuleRegistersAsThePrimaryGameModule)
+{
+    EXPECT_TRUE(FModuleManager::Get().IsModuleRegistered(FName(TEXT("Kestovar"))));
+    EXPECT_EQ(std::string(FString(FApp::GetProjectName()).ToUtf8()), "Kestovar");
+    ASSERT_NE(FindPackage(nullptr, TEXT("/Script/Kestovar")), nullptr);
+}
+
+struct FClassCase
+{
+    const char* ReflectedName;
+    UClass* (*StaticClassFunc)();
+    UClass* (*ParentFunc)();
+    bool bAbstract;
+    // The markings the class carries from its engine parent (Transient, Config, not placeable, Deprecated).
+    EClassFlags Inherited;
+    const char* ConfigName;
+};
+
+TEST_F(RegistryTest, EveryClassIsFoundByItsReflectedNameWithParentAndSpecifiers)
+{
+    const EClassFlags Inheritable = CLASS_Transient | CLASS_Config | CLASS_NotPlaceable | CLASS_Deprecated;
+    const FClassCase Cases[] = {
+        {"EquipmentBase", &UEquipmentBase::StaticClass, &UActorComponent::StaticClass, true, CLASS_Config, "Engine"},
+        {"KestovarCharacterBase", &AKestovarCharacterBase::StaticClass, &ACharacter::StaticClass, false, CLASS_None,
+         "Game"},
+        {"KVCameraComponent", &UKVCameraComponent::StaticClass, &UCameraComponent::StaticClass, false, CLASS_Config,
+         "Engine"},
+        {"KVCharacterMovementComponent", &UKVCharacterMovementComponent::StaticClass,
+         &UCharacterMovementComponent::StaticClass, false, CLASS_Config, "Engine"},
+        {"WeaponBase2", &AWeaponBase2::StaticClass, &AActor::StaticClass, true, CLASS_None, "Engine"},
+    };
+    for (const FClassCase& Case : Cases)
+    {
+        UClass* const Class = Case.StaticClassFunc();
+        ASSERT_NE(Class, nullptr) << Case.ReflectedName;
+        EXPECT_EQ(GameClass(Case.ReflectedName), Class) << Case.ReflectedName;
+        EXPECT_EQ(Class->GetSuperClass(), Case.ParentFunc()) << Case.ReflectedName;
+        EXPECT_EQ(Class->HasAnyClassFlags(CLASS_Abstract), Case.bAbstract) << Case.ReflectedName;
+        EXPECT_EQ(Class->ClassFlags & Inheritable, Case.Inherited) << Case.ReflectedName;
+        EXPECT_EQ(Class->ClassConfigName.ToString().ToUtf8(), Case.ConfigName) << Case.ReflectedName;
+        EXPECT_EQ(Class->ClassWithin, nullptr) << Case.ReflectedName;
+    }
+    EXPECT_EQ(GameClass("AKestovarCharacterBase"), nullptr) << "reflected names drop the prefix";
+}
+
+struct FFunctionCase
+{
+    UClass* (*Owner)();
+    const char* Name;
+    EFunctionFlags Required;
+    EFunctionFlags Forbidden;
+};
+
+TEST_F(RegistryTest, FunctionsCarryTheirKinds)
+{
+    const EFunctionFlags Event = FUNC_Event | FUNC_BlueprintEvent;
+    const EFunctionFlags NativeEvent = Event | FUNC_Native;
+    const FFunctionCase Cases[] = {
+        {&AKestovarCharacterBase::StaticClass, "AddMeshRotation_Server",
+         FUNC_Net | FUNC_NetServer | FUNC_NetReliable | FUNC_NetValidate, FUNC_BlueprintCallable},
+        {&AKestovarCharacterBase::StaticClass, "ApplyRecoil", FUNC_BlueprintCallable, FUNC_Net | FUNC_BlueprintEvent},
+        {&AKestovarCharacterBase::StaticClass, "CanReload", NativeEvent | FUNC_BlueprintPure, FUNC_Net},
+        {&AKestovarCharacterBase::StaticClass, "CanShoot", NativeEvent | FUNC_BlueprintPure, FUNC_Net},
+        {&AKestovarCharacterBase::StaticClass, "CanWalljump", NativeEvent | FUNC_BlueprintPure | FUNC_Const, FUNC_Net},
+        {&AKestovarCharacterBase::StaticClass, "GetControlInputVector", FUNC_BlueprintCallable | FUNC_BlueprintPure,
+         FUNC_BlueprintEvent},
+        {&AKestovarCharacterBase::StaticClass, "K2_OnHealthSet", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&AKestovarCharacterBase::StaticClass, "OnFire_Pressed", Event, FUNC_Native},
+        {&AKestovarCharacterBase::StaticClass, "OnFire_Released", Event, FUNC_Native},
+        {&AKestovarCharacterBase::StaticClass, "OnGroundjump", Event, FUNC_Native},
+        {&AKestovarCharacterBase::StaticClass, "OnReload", NativeEvent, FUNC_BlueprintCallable},
+        {&AKestovarCharacterBase::StaticClass, "OnRep_AmmoCount", Event, FUNC_Native},
+        {&AKestovarCharacterBase::StaticClass, "OnRep_Health", FUNC_Native,
+         FUNC_BlueprintCallable | FUNC_BlueprintEvent},
+        {&AKestovarCharacterBase::StaticClass, "OnWalljump", Event, FUNC_Native},
+        {&AKestovarCharacterBase::StaticClass, "PositionWeapon", FUNC_Net | FUNC_NetMulticast | FUNC_NetReliable,
+         FUNC_BlueprintCallable},
+        {&AKestovarCharacterBase::StaticClass, "SetHealth", FUNC_BlueprintCallable, FUNC_Net},
+        {&AKestovarCharacterBase::StaticClass, "SetMeshRotation_Multicast",
+         FUNC_Net | FUNC_NetMulticast | FUNC_NetReliable, FUNC_BlueprintCallable},
+        {&AKestovarCharacterBase::StaticClass, "TestCommand", FUNC_Exec | Event, FUNC_Native},
+        {&AKestovarCharacterBase::StaticClass, "WalljumpTest", FUNC_BlueprintCallable | FUNC_HasOutParms,
+         FUNC_BlueprintEvent},
+        {&AWeaponBase2::StaticClass, "CanReload", NativeEvent | FUNC_BlueprintPure, FUNC_Net},
+        {&AWeaponBase2::StaticClass, "CanShoot", NativeEvent | FUNC_BlueprintPure, FUNC_Net},
+        {&AWeaponBase2::StaticClass, "GetWeaponName", Event | FUNC_BlueprintCallable, FUNC_Native},
+        {&AWeaponBase2::StaticClass, "K2_OnAmmoCountSet", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&AWeaponBase2::StaticClass, "OnFirePressed", Event | FUNC_BlueprintCallable, FUNC_Native},
+        {&AWeaponBase2::StaticClass, "OnFireReleased", Event | FUNC_BlueprintCallable, FUNC_Native},
+        {&AWeaponBase2::StaticClass, "OnRep_AmmoCount", FUNC_Native, FUNC_BlueprintCallable | FUNC_BlueprintEvent},
+        {&AWeaponBase2::StaticClass, "Reload", Event | FUNC_BlueprintCallable, FUNC_Native},
+        {&AWeaponBase2::StaticClass, "SetAmmoCount", FUNC_BlueprintCallable, FUNC_BlueprintEvent},
+        {&UEquipmentBase::StaticClass, "OnUse", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&UKVCharacterMovementComponent::StaticClass, "UpdateClientNetPredictionDataTimeStamp", FUNC_BlueprintCallable,
+         FUNC_BlueprintEvent},
+    };
+    for (const FFunctionCase& Case : Cases)
+    {
+        const UFunction* const Function = Case.Owner()->FindFunctionByName(FName(FString::FromUtf8(Case.Name)), false);
+        ASSERT_NE(Function, nullptr) << Case.Name;
+        EXPECT_EQ(Function->FunctionFlags & Case.Required, Case.Required) << Case.Name;
+        EXPECT_EQ(Function->FunctionFlags & Case.Forbidden, FUNC_None) << Case.Name;
+    }
+}
+
+struct FPropertyCase
+{
+    UClass* (*Owner)();
+    const char* Name;
+    EPropertyFlags Required;
+    EPropertyFlags Forbidden;
+    const char* Notification;
+};
+
+TEST_F(RegistryTest, PropertiesCarryTheirSpecifiers)
+{
+    const EPropertyFlags ReadOnly = CPF_BlueprintVisible | CPF_BlueprintReadOnly;
+    const FPropertyCase Cases[] = {
+        {&AKestovarCharacterBase::StaticClass, "FirstPersonCamera", ReadOnly, CPF_Net, ""},
+        {&AKestovarCharacterBase::StaticClass, "FPArmsMesh", ReadOnly, CPF_Net, ""},
+        {&AKestovarCharacterBase::StaticClass, "Weapon", ReadOnly | CPF_Net, CPF_RepNotify, ""},
+        {&AKestovarCharacterBase::StaticClass, "SceneCaptureComponent2D", ReadOnly, CPF_Net, ""},
+        {&AKestovarCharacterBase::StaticClass, "MeshRotationRecenterRate", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&AKestovarCharacterBase::StaticClass, "Equipment", ReadOnly | CPF_Net | CPF_Transient, CPF_Edit, ""},
+        {&AKestovarCharacterBase::StaticClass, "WeaponClass", ReadOnly | CPF_Edit | CPF_Net | CPF_ExposeOnSpawn,
+         CPF_RepNotify, ""},
+        {&AKestovarCharacterBase::StaticClass, "EquipmentClass", ReadOnly | CPF_Edit | CPF_Net | CPF_ExposeOnSpawn,
+         CPF_RepNotify, ""},
+        {&AKestovarCharacterBase::StaticClass, "Health", CPF_BlueprintVisible | CPF_Edit | CPF_Net | CPF_RepNotify,
+         CPF_BlueprintReadOnly, "OnRep_Health"},
+        {&AKestovarCharacterBase::StaticClass, "MaxHealth", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly | CPF_Net, ""},
+        {&AKestovarCharacterBase::StaticClass, "MouseSensitivty", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly | CPF_Net, ""},
+        {&AWeaponBase2::StaticClass, "AmmoCount", CPF_BlueprintVisible | CPF_Net | CPF_RepNotify,
+         CPF_Edit | CPF_BlueprintReadOnly, "OnRep_AmmoCount"},
+        {&AWeaponBase2::StaticClass, "ClipSize", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&AWeaponBase2::StaticClass, "ReloadTime", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&AWeaponBase2::StaticClass, "RecoilForce", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&AWeaponBase2::StaticClass, "WeaponMesh", ReadOnly, CPF_Net, ""},
+        {&AWeaponBase2::StaticClass, "ShadowCastingMesh", ReadOnly, CPF_Net, ""},
+        {&UKVCameraComponent::StaticClass, "OffCenterProjectionOffset", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly, ""},
+        {&UKVCharacterMovementComponent::StaticClass, "WalljumpCapsuleRadius", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly, ""},
+        {&UKVCharacterMovementComponent::StaticClass, "WalljumpCapsuleHeight", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly, ""},
+        {&UKVCharacterMovementComponent::StaticClass, "WalljumpTwiddleFactor", CPF_Edit | CPF_AdvancedDisplay,
+         CPF_BlueprintVisible, ""},
+    };
+    for (const FPropertyCase& Case : Cases)
+    {
+        const UProperty* const Property =
+            Case.Owner()->FindPropertyByName(FName(FString::FromUtf8(Case.Name), FNAME_Find));
+        ASSERT_NE(Property, nullptr) << Case.Name;
+        EXPECT_EQ(Property->GetOuter(), Case.Owner()) << Case.Name;
+        EXPECT_EQ(Property->PropertyFlags & Case.Required, Case.Required) << Case.Name;
+        EXPECT_EQ(Property->PropertyFlags & Case.Forbidden, CPF_None) << Case.Name;
+        EXPECT_EQ(Property->RepNotifyFunc.ToString().ToUtf8(),
+                  std::string(Case.Notification[0] ? Case.Notification : "None"))
+            << Case.Name;
+    }
+    // Members that content must not see stay out of the reflected surface.
+    for (const char* Hidden : {"WalljumpHit", "ViewportResizedHandle", "InitialMeshRotation", "WeaponGripOffset"})
+    {
+        EXPECT_EQ(AKestovarCharacterBase::StaticClass()->FindPropertyByName(FName(FString::FromUtf8(Hidden))), nullptr)
+            << Hidden;
+    }
+}
+
+} // namespace
