@@ -35,6 +35,15 @@ void UEngine::DestroyGlobalEngine()
     }
 }
 
+void UEngine::BeginDestroy()
+{
+    Super::BeginDestroy();
+    if (GEngine == this)
+    {
+        GEngine = nullptr;
+    }
+}
+
 // On-screen debug messages ------------------------------------------------------------------------------------
 
 void UEngine::AddOnScreenDebugMessage(int32 Key, float TimeToDisplay, FColor DisplayColor, const FString& DebugMessage,

@@ -72,6 +72,9 @@ public:
     static UEngine* GetOrCreateGlobalEngine(UClass* EngineClass = nullptr);
     static void DestroyGlobalEngine();
 
+    // Forgets the process's engine object when it is this one, so GEngine never names a destroyed object.
+    virtual void BeginDestroy() override;
+
 private:
     TArray<FOnScreenDebugMessage> OnScreenMessages;
 };

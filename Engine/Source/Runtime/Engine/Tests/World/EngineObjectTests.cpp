@@ -106,3 +106,15 @@ TEST_F(EngineObjectTest, RenderTargetStartsAtTheEngineDefaultsAndResizes)
     EXPECT_EQ(Target->SizeX, 1);
 }
 } // namespace
+
+// Tests and programs shut the object system down and start again; the global must not outlive its object.
+TEST(EngineGlobalTest, ShuttingTheObjectSystemDownForgetsTheEngine)
+{
+    UEngine* const First = UEngine::GetOrCreateGlobalEngine();
+    ASSERT_EQ(GEngine, First);
+    ShutdownObjectSystem();
+    EXPECT_EQ(GEngine, nullptr);
+    UEngine* const Second = UEngine::GetOrCreateGlobalEngine();
+    ASSERT_NE(Second, nullptr);
+    EXPECT_EQ(GEngine, Second);
+}
