@@ -93,9 +93,3 @@ void ABlockingVolume::SetBoxExtent(const FVector& HalfExtent)
 {
     BoxComponent->SetBoxExtent(HalfExtent);
 }
-
-// Net drivers ----------------------------------------------------------------------------------------------------
-
-void UNetDriver::TickDispatch(float /*DeltaSeconds*/) {}
-
-void UNetDriver::TickFlush(float /*DeltaSeconds*/) {}

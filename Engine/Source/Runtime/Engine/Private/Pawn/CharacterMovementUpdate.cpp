@@ -4,6 +4,7 @@
 #include "GameFramework/CharacterMovementComponent.h"
 #include "GameFramework/Controller.h"
 #include "Movement/CharacterMovementStep.h"
+#include "Net/Movement/NetDriverMovement.h"
 #include "Pawn/CharacterMovementModes.h"
 #include "World/WorldCollisionScene.h"
 
@@ -38,7 +39,13 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
                                      !CharacterOwner->IsLocallyControlled() && GetNetMode() != NM_Standalone;
     if (bRemotelyControlled)
     {
+        // Its moves arrive from its client once the network side is attached; until then it stands.
+        FCharacterNetMovement::Get().AttachIfNetworked(*CharacterOwner);
         return;
+    }
+    if (Role == ROLE_AutonomousProxy && !ClientMoveHandler)
+    {
+        FCharacterNetMovement::Get().AttachIfNetworked(*CharacterOwner);
     }
 
     FCharacterMovementUpdate Update;
@@ -46,6 +53,11 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     Update.InputVector = CharacterOwner->ConsumeMovementInputVector();
     Update.bPressedJump = CharacterOwner->bPressedJump;
     Update.bClientUpdating = CharacterOwner->bClientUpdating;
+    if (ClientMoveHandler && Role == ROLE_AutonomousProxy)
+    {
+        ClientMoveHandler->ReplicateMoveToServer(Update);
+        return;
+    }
     PerformMovementUpdate(Update);
 }
 

@@ -87,6 +87,9 @@ public:
     ENetMode GetNetMode() const;
 
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
+    // A component's remote calls go where its actor's would.
+    int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+    bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack) override;
 
     UFUNCTION()
     void OnRep_IsActive();

@@ -84,8 +84,17 @@ public:
     // The net mode of the actor's world; standalone outside a world.
     ENetMode GetNetMode() const;
     bool IsNetMode(ENetMode Mode) const { return GetNetMode() == Mode; }
+    // How many times a second the server sends the actor's changes at most.
+    UPROPERTY(EditDefaultsOnly)
+    float NetUpdateFrequency = 100.0f;
+
+    // Remote calls follow the actor's roles and owning connection; see the net driver for delivery.
+    int32 GetFunctionCallspace(UFunction* Function, FFrame* Stack) override;
+    bool CallRemoteFunction(UFunction* Function, void* Parms, FOutParmRec* OutParms, FFrame* Stack) override;
+    // Functions marked BlueprintAuthorityOnly run only where the actor has authority.
+    void ProcessEvent(UFunction* Function, void* Parms) override;
     // Asks the net driver to send this actor's changes soon; nothing to do without one.
-    virtual void ForceNetUpdate() {}
+    virtual void ForceNetUpdate();
 
     void GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const override;
 

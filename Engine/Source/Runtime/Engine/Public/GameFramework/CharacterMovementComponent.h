@@ -73,6 +73,14 @@ struct ENGINE_API FCharacterMovementUpdate
     bool bClientUpdating = false;
 };
 
+// Takes the owning client's moves from the component's tick, to simulate, record and send them to the server.
+class ENGINE_API ICharacterClientMoveHandler
+{
+public:
+    virtual ~ICharacterClientMoveHandler() = default;
+    virtual void ReplicateMoveToServer(const FCharacterMovementUpdate& Update) = 0;
+};
+
 UCLASS(Config = Engine)
 class ENGINE_API UCharacterMovementComponent : public UPawnMovementComponent
 {
@@ -259,6 +267,10 @@ public:
     // The time stamp wraps back by this many seconds (see the prediction data).
     float MinTimeBetweenTimeStampResets = 240.0f;
 
+    // On the owning client, the tick hands each move to this handler instead of performing it (not owned).
+    void SetClientMoveHandler(ICharacterClientMoveHandler* Handler) { ClientMoveHandler = Handler; }
+    ICharacterClientMoveHandler* GetClientMoveHandler() const { return ClientMoveHandler; }
+
     void SetUpdatedComponent(USceneComponent* NewUpdatedComponent) override;
 
 protected:
@@ -283,4 +295,5 @@ private:
     FVector PendingForceToApply;
     FVector Acceleration;
     mutable TUniquePtr<FNetworkPredictionData_Client_Character> ClientPredictionData;
+    ICharacterClientMoveHandler* ClientMoveHandler = nullptr;
 };

@@ -1,0 +1,3 @@
+#include "Net/Movement/NetMovementLog.h"
+
+DEFINE_LOG_CATEGORY(LogNetMovement);
