@@ -8,12 +8,10 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
+#include "Net/Driver/NetDriverState.h"
 #include "Net/NetLog.h"
 #include "UObject/Class.h"
 
-namespace
-{
-// The controller at the end of the actor's owner chain (a pawn without an owner goes by its controller).
 const APlayerController* FindOwningPlayerController(const AActor* Actor)
 {
     for (int32 Depth = 0; Actor && Depth < 32; ++Depth)
@@ -35,6 +33,8 @@ const APlayerController* FindOwningPlayerController(const AActor* Actor)
     return nullptr;
 }
 
+namespace
+{
 int32 GetActorCallspace(const AActor* Actor, const UFunction* Function)
 {
     const uint32 Flags = Function->FunctionFlags;

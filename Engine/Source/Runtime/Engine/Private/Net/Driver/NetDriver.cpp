@@ -1314,24 +1314,8 @@ UObject* UNetDriver::GetObjectFromNetId(uint32 NetId) const
 
 UNetConnection* UNetDriver::GetOwningConnection(const AActor* Actor) const
 {
-    // Owner chains are short; the bound guards against a cycle.
-    for (int32 Depth = 0; Actor && Depth < 32; ++Depth)
-    {
-        if (const APlayerController* const Controller = Cast<APlayerController>(Actor))
-        {
-            return Cast<UNetConnection>(Controller->GetPlayer());
-        }
-        const AActor* Next = Actor->GetOwner();
-        if (!Next)
-        {
-            if (const APawn* const Pawn = Cast<APawn>(Actor))
-            {
-                Next = Pawn->GetController();
-            }
-        }
-        Actor = Next;
-    }
-    return nullptr;
+    const APlayerController* const Controller = FindOwningPlayerController(Actor);
+    return Controller ? Cast<UNetConnection>(Controller->GetPlayer()) : nullptr;
 }
 
 void UNetDriver::TickDispatch(float DeltaSeconds)

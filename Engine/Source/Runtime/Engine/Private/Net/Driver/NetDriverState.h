@@ -14,8 +14,13 @@
 #include <unordered_map>
 
 class AActor;
+class APlayerController;
 class UNetConnection;
 class UNetDriver;
+
+// The controller at the end of the actor's owner chain (a pawn without an owner goes by its controller): the one
+// whose player's connection owns the actor. Owner chains are short; a bound guards against a cycle.
+const APlayerController* FindOwningPlayerController(const AActor* Actor);
 
 // The first byte of every driver message. Numbers are assigned once and never reused.
 enum class ENetDriverMessage : uint8
