@@ -105,6 +105,8 @@ void BM_ServerFrameWithMovingClients(benchmark::State& State)
                 State.SkipWithError("could not spawn a character");
                 return;
             }
+            // As the game's character does: other machines follow it through replicated movement.
+            Entry.ServerCharacter->SetReplicateMovement(true);
             Controller->Possess(Entry.ServerCharacter);
         }
         const bool bAllArrived = Harness.WaitUntil(
