@@ -453,40 +453,12 @@ private:
 
     static const char* GenFlag(const FPropertyType& Type)
     {
-        switch (Type.Kind)
+        // An enumeration held as TEnumAsByte is a byte property that names its enumeration.
+        if (Type.Kind == EPropertyKind::Enum && Type.bEnumAsByte)
         {
-        case EPropertyKind::Bool:
-            return "Bool";
-        case EPropertyKind::Byte:
             return "Byte";
-        case EPropertyKind::Int32:
-            return "Int";
-        case EPropertyKind::Int64:
-            return "Int64";
-        case EPropertyKind::UInt32:
-            return "UInt32";
-        case EPropertyKind::Float:
-            return "Float";
-        case EPropertyKind::Double:
-            return "Double";
-        case EPropertyKind::String:
-            return "Str";
-        case EPropertyKind::Name:
-            return "Name";
-        case EPropertyKind::Enum:
-            return Type.bEnumAsByte ? "Byte" : "Enum";
-        case EPropertyKind::Struct:
-            return "Struct";
-        case EPropertyKind::Object:
-            return "Object";
-        case EPropertyKind::WeakObject:
-            return "WeakObject";
-        case EPropertyKind::Class:
-            return "Class";
-        case EPropertyKind::Array:
-            return "Array";
         }
-        return "Int";
+        return PropertyKindName(Type.Kind);
     }
 
     // One FPropertyParams (and, for arrays, its element's) as static members; returns the member's name.
