@@ -19,13 +19,7 @@ namespace KvMatchTest
 
 std::string ToUtf8(const FString& Text)
 {
-    std::string Result;
-    for (int32 Index = 0; Index < Text.Len(); ++Index)
-    {
-        const TCHAR Char = Text[Index];
-        Result += Char < 0x80 ? static_cast<char>(Char) : '?';
-    }
-    return Result;
+    return Text.ToUtf8();
 }
 
 bool FRecordingReplayHandler::StartRecording(UWorld* World, const FString& Name, const TArray<FString>& URLOptions)

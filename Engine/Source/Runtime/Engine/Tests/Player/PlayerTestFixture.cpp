@@ -7,13 +7,7 @@ namespace KvPlayerTest
 
 std::string Narrow(const FString& Text)
 {
-    std::string Result;
-    for (int32 Index = 0; Index < Text.Len(); ++Index)
-    {
-        const TCHAR Char = Text[Index];
-        Result += Char < 0x80 ? static_cast<char>(Char) : '?';
-    }
-    return Result;
+    return Text.ToUtf8();
 }
 
 } // namespace KvPlayerTest
