@@ -4,8 +4,12 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerState.h"
 #include "KVCameraComponent.h"
 #include "KVCharacterMovementComponent.h"
+#include "KVPlayerControllerBase.h"
+#include "KVPlayerStateBase.h"
 #include "KestovarCharacterBase.h"
 #include "Misc/App.h"
 #include "Modules/ModuleManager.h"
@@ -62,6 +66,10 @@ TEST_F(RegistryTest, EveryClassIsFoundByItsReflectedNameWithParentAndSpecifiers)
         {"KVCharacterMovementComponent", &UKVCharacterMovementComponent::StaticClass,
          &UCharacterMovementComponent::StaticClass, false, CLASS_Config, "Engine"},
         {"WeaponBase2", &AWeaponBase2::StaticClass, &AActor::StaticClass, true, CLASS_None, "Engine"},
+        {"KVPlayerControllerBase", &AKVPlayerControllerBase::StaticClass, &APlayerController::StaticClass, false,
+         CLASS_Config | CLASS_NotPlaceable, "Game"},
+        {"KVPlayerStateBase", &AKVPlayerStateBase::StaticClass, &APlayerState::StaticClass, false, CLASS_NotPlaceable,
+         "Engine"},
     };
     for (const FClassCase& Case : Cases)
     {
@@ -126,6 +134,14 @@ TEST_F(RegistryTest, FunctionsCarryTheirKinds)
         {&AWeaponBase2::StaticClass, "SetAmmoCount", FUNC_BlueprintCallable, FUNC_BlueprintEvent},
         {&UEquipmentBase::StaticClass, "OnUse", Event, FUNC_Native | FUNC_BlueprintCallable},
         {&UKVCharacterMovementComponent::StaticClass, "UpdateClientNetPredictionDataTimeStamp", FUNC_BlueprintCallable,
+         FUNC_BlueprintEvent},
+        {&AKVPlayerControllerBase::StaticClass, "K2_OnViewportResize", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&AKVPlayerControllerBase::StaticClass, "SetRoundTime", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&AKVPlayerControllerBase::StaticClass, "RoundTime", FUNC_Exec | FUNC_Native | FUNC_BlueprintCallable,
+         FUNC_Net | FUNC_Final},
+        {&AKVPlayerControllerBase::StaticClass, "ServerRoundTime",
+         FUNC_Net | FUNC_NetServer | FUNC_NetReliable | FUNC_NetValidate | FUNC_Private, FUNC_BlueprintCallable},
+        {&AKVPlayerStateBase::StaticClass, "SetPlayerName", FUNC_BlueprintCallable | FUNC_Native | FUNC_Final,
          FUNC_BlueprintEvent},
     };
     for (const FFunctionCase& Case : Cases)

@@ -1,0 +1,176 @@
+#include "KVPlayerControllerBase.h"
+
+#include "Engine/Engine.h"
+#include "Engine/GameViewportClient.h"
+#include "Engine/TextureRenderTarget2D.h"
+#include "KestovarCharacterBase.h"
+#include "Templates/Casts.h"
+#include "UObject/Package.h"
+#include "UnrealClient.h"
+
+namespace
+{
+// The game viewport's size, while the engine has a game viewport that has a viewport.
+bool GetGameViewportSize(FVector2D& OutSize)
+{
+    UGameViewportClient* const GameViewport = GEngine ? GEngine->GameViewport : nullptr;
+    if (!GameViewport || !GameViewport->Viewport)
+    {
+        return false;
+    }
+    GameViewport->GetViewportSize(OutSize);
+    return true;
+}
+
+void ResizeToViewport(UTextureRenderTarget2D& RenderTarget, const FVector2D& Size)
+{
+    RenderTarget.ResizeTarget(static_cast<uint32>(FMath::Max(0.0f, Size.X)),
+                              static_cast<uint32>(FMath::Max(0.0f, Size.Y)));
+}
+} // namespace
+
+AKVPlayerControllerBase::AKVPlayerControllerBase() : Super()
+{
+    ViewportResizedHandle.Reset();
+    SceneCapture2DRenderTarget = nullptr;
+}
+
+void AKVPlayerControllerBase::BeginPlay()
+{
+    Super::BeginPlay();
+
+    if (!IsLocalPlayerController())
+    {
+        return;
+    }
+
+    SceneCapture2DRenderTarget = NewObject<UTextureRenderTarget2D>(GetTransientPackage());
+    SceneCapture2DRenderTarget->ClearColor = FLinearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    SceneCapture2DRenderTarget->UpdateResourceImmediate(true);
+
+    if (!GEngine || !GEngine->GameViewport)
+    {
+        return;
+    }
+    FVector2D ViewportSize;
+    const bool bHasSize = GetGameViewportSize(ViewportSize);
+    ViewportResizedHandle =
+        FViewport::ViewportResizedEvent.AddUObject(this, &AKVPlayerControllerBase::OnViewportResized);
+    if (bHasSize)
+    {
+        ResizeToViewport(*SceneCapture2DRenderTarget, ViewportSize);
+    }
+}
+
+void AKVPlayerControllerBase::OnViewportResized(FViewport* Viewport, uint32 Flags)
+{
+    (void)Viewport;
+    (void)Flags;
+    FVector2D ViewportSize;
+    if (SceneCapture2DRenderTarget && GetGameViewportSize(ViewportSize))
+    {
+        ResizeToViewport(*SceneCapture2DRenderTarget, ViewportSize);
+    }
+    K2_OnViewportResize();
+}
+
+void AKVPlayerControllerBase::Destroyed()
+{
+    Super::Destroyed();
+    if (ViewportResizedHandle.IsValid())
+    {
+        FViewport::ViewportResizedEvent.Remove(ViewportResizedHandle);
+        ViewportResizedHandle.Reset();
+    }
+}
+
+void AKVPlayerControllerBase::AddYawInput(float Val)
+{
+    Super::AddYawInput(Val);
+    if (AKestovarCharacterBase* const Character = Cast<AKestovarCharacterBase>(GetPawn()))
+    {
+        Character->AddMeshYawInput(IsLookInputIgnored() ? 0.0f : Val * InputYawScale);
+    }
+}
+
+// Cheat commands -------------------------------------------------------------------------------------------------
+
+void AKVPlayerControllerBase::Walk()
+{
+    ServerWalk();
+}
+
+void AKVPlayerControllerBase::Ghost()
+{
+    ServerGhost();
+}
+
+void AKVPlayerControllerBase::God()
+{
+    ServerGod();
+}
+
+void AKVPlayerControllerBase::TestCheat()
+{
+    ServerTestCheat();
+}
+
+void AKVPlayerControllerBase::Suicide()
+{
+    ServerSuicide();
+}
+
+void AKVPlayerControllerBase::RoundTime(int32 minutes, int32 seconds)
+{
+    ServerRoundTime(minutes, seconds);
+}
+
+// The server accepts every cheat call; what each cheat does on the server comes with the cheats themselves.
+
+bool AKVPlayerControllerBase::ServerGhost_Validate()
+{
+    return true;
+}
+
+void AKVPlayerControllerBase::ServerGhost_Implementation() {}
+
+bool AKVPlayerControllerBase::ServerGod_Validate()
+{
+    return true;
+}
+
+void AKVPlayerControllerBase::ServerGod_Implementation() {}
+
+bool AKVPlayerControllerBase::ServerRoundTime_Validate(int32 minutes, int32 seconds)
+{
+    (void)minutes;
+    (void)seconds;
+    return true;
+}
+
+void AKVPlayerControllerBase::ServerRoundTime_Implementation(int32 minutes, int32 seconds)
+{
+    (void)minutes;
+    (void)seconds;
+}
+
+bool AKVPlayerControllerBase::ServerSuicide_Validate()
+{
+    return true;
+}
+
+void AKVPlayerControllerBase::ServerSuicide_Implementation() {}
+
+bool AKVPlayerControllerBase::ServerTestCheat_Validate()
+{
+    return true;
+}
+
+void AKVPlayerControllerBase::ServerTestCheat_Implementation() {}
+
+bool AKVPlayerControllerBase::ServerWalk_Validate()
+{
+    return true;
+}
+
+void AKVPlayerControllerBase::ServerWalk_Implementation() {}

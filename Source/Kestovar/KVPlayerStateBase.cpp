@@ -1,0 +1,6 @@
+#include "KVPlayerStateBase.h"
+
+void AKVPlayerStateBase::SetPlayerName(const FString& Name)
+{
+    PlayerName = Name;
+}
