@@ -89,7 +89,10 @@ void AKVPlayerControllerBase::AddYawInput(float Val)
     Super::AddYawInput(Val);
     if (AKestovarCharacterBase* const Character = Cast<AKestovarCharacterBase>(GetPawn()))
     {
-        Character->AddMeshYawInput(IsLookInputIgnored() ? 0.0f : Val * InputYawScale);
+        // The mesh turns by what the view turned: nothing while look input is ignored, and nothing for an input
+        // that is not a finite number, which the engine's yaw input drops too.
+        const bool bTurned = !IsLookInputIgnored() && FMath::IsFinite(Val);
+        Character->AddMeshYawInput(bTurned ? Val * InputYawScale : 0.0f);
     }
 }
 

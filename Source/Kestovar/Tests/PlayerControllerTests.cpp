@@ -11,6 +11,7 @@
 #include "UObject/UnrealType.h"
 #include "UnrealClient.h"
 
+#include <limits>
 #include <string>
 
 namespace
@@ -351,6 +352,75 @@ TEST_F(PlayerControllerTest, AResizeAfterTheWorldIsGoneReachesNoController)
     TestWorld.Destroy();
     ViewportClient->SetViewportSize(1280, 720);
     EXPECT_EQ(Joined(EventLog()), "");
+}
+
+} // namespace
+
+namespace
+{
+
+enum class EYawPawn
+{
+    None,
+    EnginePawn,
+    GameCharacter,
+};
+
+struct FYawCase
+{
+    const char* Name;
+    EYawPawn Pawn;
+    bool bLookIgnored;
+    float Val;
+    float ExpectedYaw;
+};
+
+TEST_F(PlayerControllerTest, YawInputTurnsTheViewWhateverThePawn)
+{
+    const float Scale = 2.5f;
+    const FYawCase Cases[] = {
+        {"NoPawn", EYawPawn::None, false, 2.0f, 2.0f * Scale},
+        {"EnginePawn", EYawPawn::EnginePawn, false, -1.0f, -1.0f * Scale},
+        {"GameCharacter", EYawPawn::GameCharacter, false, 3.0f, 3.0f * Scale},
+        {"GameCharacterLookIgnored", EYawPawn::GameCharacter, true, 3.0f, 0.0f},
+        {"GameCharacterNotANumber", EYawPawn::GameCharacter, false, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {"GameCharacterInfinite", EYawPawn::GameCharacter, false, std::numeric_limits<float>::infinity(), 0.0f},
+    };
+    BeginPlay();
+    for (const FYawCase& Case : Cases)
+    {
+        AKVPlayerControllerBase* const Controller = SpawnLocalController();
+        Controller->InputYawScale = Scale;
+        APawn* Pawn = nullptr;
+        if (Case.Pawn == EYawPawn::EnginePawn)
+        {
+            Pawn = TestWorld.Spawn<APawn>();
+        }
+        else if (Case.Pawn == EYawPawn::GameCharacter)
+        {
+            Pawn = SpawnCharacter(nullptr, nullptr);
+        }
+        if (Pawn)
+        {
+            Controller->Possess(Pawn);
+        }
+        Controller->SetIgnoreLookInput(Case.bLookIgnored);
+        const FRotator MeshBefore =
+            Case.Pawn == EYawPawn::GameCharacter ? Cast<ACharacter>(Pawn)->GetMesh()->RelativeRotation : FRotator();
+
+        Controller->AddYawInput(Case.Val);
+
+        EXPECT_FLOAT_EQ(Controller->RotationInput.Yaw, Case.ExpectedYaw) << Case.Name;
+        if (Case.Pawn == EYawPawn::GameCharacter)
+        {
+            const FRotator MeshAfter = Cast<ACharacter>(Pawn)->GetMesh()->RelativeRotation;
+            EXPECT_FALSE(MeshAfter.ContainsNaN()) << Case.Name;
+            if (Case.ExpectedYaw == 0.0f)
+            {
+                EXPECT_EQ(MeshAfter, MeshBefore) << Case.Name << ": the mesh does not turn when the view does not";
+            }
+        }
+    }
 }
 
 } // namespace
