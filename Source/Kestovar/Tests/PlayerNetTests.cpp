@@ -24,7 +24,7 @@ protected:
     void SetUp() override
     {
         ProcessNewlyLoadedUObjects();
-        ASSERT_NE(GEngine, nullptr);
+        ASSERT_NE(UEngine::GetOrCreateGlobalEngine(nullptr), nullptr);
         SavedViewport = GEngine->GameViewport;
         ViewportClient = NewObject<UGameViewportClient>(GEngine);
         ViewportClient->CreateHeadlessViewport(1600, 900);
@@ -34,8 +34,14 @@ protected:
     void TearDown() override
     {
         Session.Reset();
-        ViewportClient->DestroyHeadlessViewport();
-        GEngine->GameViewport = SavedViewport;
+        if (ViewportClient)
+        {
+            ViewportClient->DestroyHeadlessViewport();
+        }
+        if (GEngine)
+        {
+            GEngine->GameViewport = SavedViewport;
+        }
     }
 
     // A match whose game mode spawns the game's controller and player state.
