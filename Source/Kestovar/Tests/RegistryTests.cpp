@@ -16,6 +16,7 @@
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
+#include "WeaponBase.h"
 #include "WeaponBase2.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,8 @@ TEST_F(RegistryTest, EveryClassIsFoundByItsReflectedNameWithParentAndSpecifiers)
          "Engine"},
         {"KVCharacterMovementComponent", &UKVCharacterMovementComponent::StaticClass,
          &UCharacterMovementComponent::StaticClass, false, CLASS_Config, "Engine"},
+        {"WeaponBase", &UDEPRECATED_WeaponBase::StaticClass, &UActorComponent::StaticClass, true,
+         CLASS_Config | CLASS_Deprecated | CLASS_NotPlaceable, "Engine"},
         {"WeaponBase2", &AWeaponBase2::StaticClass, &AActor::StaticClass, true, CLASS_None, "Engine"},
         {"KVPlayerControllerBase", &AKVPlayerControllerBase::StaticClass, &APlayerController::StaticClass, false,
          CLASS_Config | CLASS_NotPlaceable, "Game"},
@@ -143,6 +146,28 @@ TEST_F(RegistryTest, FunctionsCarryTheirKinds)
          FUNC_Net | FUNC_NetServer | FUNC_NetReliable | FUNC_NetValidate | FUNC_Private, FUNC_BlueprintCallable},
         {&AKVPlayerStateBase::StaticClass, "SetPlayerName", FUNC_BlueprintCallable | FUNC_Native | FUNC_Final,
          FUNC_BlueprintEvent},
+        {&UDEPRECATED_WeaponBase::StaticClass, "BeginReload_Client", FUNC_Net | FUNC_NetClient | FUNC_NetReliable,
+         FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "CallCharacterReload", FUNC_Net | FUNC_NetClient | FUNC_NetReliable,
+         FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "CanShoot", FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const,
+         FUNC_BlueprintEvent},
+        {&UDEPRECATED_WeaponBase::StaticClass, "Cycle", FUNC_Native, FUNC_BlueprintCallable | FUNC_BlueprintEvent},
+        {&UDEPRECATED_WeaponBase::StaticClass, "FinishCharge_Multicast", FUNC_Net | FUNC_NetMulticast,
+         FUNC_NetReliable | FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "Fire_Multicast", FUNC_Net | FUNC_NetMulticast,
+         FUNC_NetReliable | FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "FullautoCycle", FUNC_Native,
+         FUNC_BlueprintCallable | FUNC_BlueprintEvent},
+        {&UDEPRECATED_WeaponBase::StaticClass, "OnCharge_Effects", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "OnChargeEnd_Effects", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "OnFire_Effects", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "OnFire_Server", Event, FUNC_Native | FUNC_Net},
+        {&UDEPRECATED_WeaponBase::StaticClass, "OnReload_Effects", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&UDEPRECATED_WeaponBase::StaticClass, "OnRep_AmmoCount", FUNC_Native,
+         FUNC_BlueprintCallable | FUNC_BlueprintEvent},
+        {&UDEPRECATED_WeaponBase::StaticClass, "Reload", FUNC_Native, FUNC_BlueprintCallable | FUNC_BlueprintEvent},
+        {&UDEPRECATED_WeaponBase::StaticClass, "SetAmmoCount", FUNC_BlueprintCallable, FUNC_BlueprintEvent},
     };
     for (const FFunctionCase& Case : Cases)
     {
@@ -197,6 +222,31 @@ TEST_F(RegistryTest, PropertiesCarryTheirSpecifiers)
          CPF_BlueprintReadOnly, ""},
         {&UKVCharacterMovementComponent::StaticClass, "WalljumpTwiddleFactor", CPF_Edit | CPF_AdvancedDisplay,
          CPF_BlueprintVisible, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "AmmoCount", CPF_BlueprintVisible | CPF_Edit | CPF_Net | CPF_RepNotify,
+         CPF_BlueprintReadOnly, "OnRep_AmmoCount"},
+        {&UDEPRECATED_WeaponBase::StaticClass, "ClipSize", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly | CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "ReloadTime", CPF_BlueprintVisible | CPF_Edit,
+         CPF_BlueprintReadOnly | CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "RecoilForce", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "ReloadDelay", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "WeaponFireMode", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "CycleTime", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "bReloading", ReadOnly | CPF_Net, CPF_Edit | CPF_RepNotify, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "bFiring", CPF_Net, CPF_BlueprintVisible | CPF_Edit | CPF_RepNotify, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "bCycling", CPF_Net, CPF_BlueprintVisible | CPF_Edit | CPF_RepNotify,
+         ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "ChargeTime", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "bCharging", CPF_Net, CPF_BlueprintVisible | CPF_Edit | CPF_RepNotify,
+         ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "WeaponMesh", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "WeaponMaterial", ReadOnly | CPF_Edit, CPF_Net, ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "ReloadTimerHandle", CPF_None, CPF_BlueprintVisible | CPF_Edit | CPF_Net,
+         ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "CycleTimerHandle", CPF_None, CPF_BlueprintVisible | CPF_Edit | CPF_Net,
+         ""},
+        {&UDEPRECATED_WeaponBase::StaticClass, "ChargeTimerHandle", CPF_None, CPF_BlueprintVisible | CPF_Edit | CPF_Net,
+         ""},
     };
     for (const FPropertyCase& Case : Cases)
     {

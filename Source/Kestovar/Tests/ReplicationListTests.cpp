@@ -1,9 +1,11 @@
+#include "Components/ActorComponent.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
 #include "KestovarCharacterBase.h"
 #include "UObject/CoreNet.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
+#include "WeaponBase.h"
 #include "WeaponBase2.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,10 @@ TEST(ReplicationListTest, GameClassesAppendTheirPropertiesToTheParentsList)
          &ACharacter::StaticClass,
          {"Equipment", "Health", "WeaponClass", "EquipmentClass"}},
         {"weapon", &AWeaponBase2::StaticClass, &AActor::StaticClass, {"AmmoCount"}},
+        {"deprecated weapon component",
+         &UDEPRECATED_WeaponBase::StaticClass,
+         &UActorComponent::StaticClass,
+         {"AmmoCount", "bReloading", "bFiring", "bCycling", "bCharging"}},
     };
     for (const FListCase& Case : Cases)
     {
