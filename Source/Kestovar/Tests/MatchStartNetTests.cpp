@@ -75,7 +75,7 @@ protected:
     }
 
     // A game mode of the game's class whose game state logs K2_MatchHasStarted with the machine it ran on and
-    // whether the server's session had been told of the start by then.
+    // whether the server's session had been told of the start and its own world had started the match by then.
     UClass* MakeGameModeClass()
     {
         UClass* const State = MakeClass(AKestovarGameStateBase::StaticClass());
@@ -84,9 +84,11 @@ protected:
                                  {
                                      AGameState* const GameState = Call.GetObjectAs<AGameState>();
                                      const AGameModeBase* const Mode = GHarness->Server().GetWorld()->GetAuthGameMode();
-                                     GEvents.push_back(MachineOf(GameState) + ":K2_MatchHasStarted state=" +
-                                                       GameState->GetMatchState().ToString().ToUtf8() + " session=" +
-                                                       std::to_string(Mode->GameSession->GetNumMatchStartsHandled()));
+                                     GEvents.push_back(
+                                         MachineOf(GameState) +
+                                         ":K2_MatchHasStarted state=" + GameState->GetMatchState().ToString().ToUtf8() +
+                                         " session=" + std::to_string(Mode->GameSession->GetNumMatchStartsHandled()) +
+                                         " matchstarted=" + std::to_string(GameState->GetWorld()->bMatchStarted));
                                  });
         UClass* const Mode = MakeClass(AKestovarGameModeBase::StaticClass());
         SetContentDefault(Mode, TEXT("GameStateClass"), TSubclassOf<AGameStateBase>(State));
@@ -127,32 +129,33 @@ TEST_F(KestovarMatchStartNetTest, TheEventIsRaisedOnTheServerAndOnEveryClientOnc
     ASSERT_TRUE(Harness().WaitUntil(
         []
         {
-            return Count("Client0:K2_MatchHasStarted state=InProgress session=1") == 1 &&
-                   Count("Client1:K2_MatchHasStarted state=InProgress session=1") == 1;
+            return Count("Client0:K2_MatchHasStarted state=InProgress session=1 matchstarted=1") == 1 &&
+                   Count("Client1:K2_MatchHasStarted state=InProgress session=1 matchstarted=1") == 1;
         }));
     Harness().Step(10);
 
     // The server raised it first, after its game mode had done the start, and nobody raised it twice.
     ASSERT_FALSE(GEvents.empty());
-    EXPECT_EQ(GEvents.front(), "Server:K2_MatchHasStarted state=InProgress session=1");
+    EXPECT_EQ(GEvents.front(), "Server:K2_MatchHasStarted state=InProgress session=1 matchstarted=1");
     EXPECT_EQ(GEvents.size(), 3u);
 }
 
 TEST_F(KestovarMatchStartNetTest, AClientThatJoinsAfterTheStartRaisesItToo)
 {
     ASSERT_TRUE(Start(1));
-    ASSERT_TRUE(
-        Harness().WaitUntil([] { return Count("Client0:K2_MatchHasStarted state=InProgress session=1") == 1; }));
+    ASSERT_TRUE(Harness().WaitUntil(
+        [] { return Count("Client0:K2_MatchHasStarted state=InProgress session=1 matchstarted=1") == 1; }));
 
     const int32 Late = Harness().AddClient();
     ASSERT_NE(Late, INDEX_NONE);
     ASSERT_TRUE(Harness().WaitForLogin(Late));
-    const std::string Expected = "Client" + std::to_string(Late) + ":K2_MatchHasStarted state=InProgress session=1";
+    const std::string Expected =
+        "Client" + std::to_string(Late) + ":K2_MatchHasStarted state=InProgress session=1 matchstarted=1";
     ASSERT_TRUE(Harness().WaitUntil([&] { return Count(Expected) == 1; }));
     Harness().Step(10);
 
     EXPECT_EQ(Count(Expected), 1);
-    EXPECT_EQ(Count("Server:K2_MatchHasStarted state=InProgress session=1"), 1);
+    EXPECT_EQ(Count("Server:K2_MatchHasStarted state=InProgress session=1 matchstarted=1"), 1);
     EXPECT_EQ(GEvents.size(), 3u);
 }
 

@@ -63,7 +63,8 @@ protected:
                                  {
                                      AGameState* const GameState = Call.GetObjectAs<AGameState>();
                                      Events.Add(FString(TEXT("K2_MatchHasStarted state=")) +
-                                                GameState->GetMatchState().ToString() + TEXT(" recordings=") +
+                                                GameState->GetMatchState().ToString() + TEXT(" begunflag=") +
+                                                Flag(GameState->GetReplicatedHasBegunPlay()) + TEXT(" recordings=") +
                                                 FString::FromInt(ReplayHandler.Recordings.Num()));
                                  });
         SetContentDefault(Mode, TEXT("GameStateClass"), TSubclassOf<AGameStateBase>(State));
@@ -153,7 +154,7 @@ TEST_F(KestovarMatchStartTest, EveryStepOfTheStartIsDoneBeforeTheGameStateRaises
         "PlayerCanRestart session=1",
         "Restart",
         "Record begun=1 matchstarted=1 moved=2",
-        "K2_MatchHasStarted state=InProgress recordings=1",
+        "K2_MatchHasStarted state=InProgress begunflag=1 recordings=1",
         "K2_OnSetMatchState InProgress",
     });
     ASSERT_EQ(ReplayHandler.Recordings.Num(), 1);
@@ -186,7 +187,7 @@ TEST_F(KestovarMatchStartTest, AWorldWithoutControllersStillRunsEveryOtherStep)
     EXPECT_TRUE(GetWorld()->bMatchStarted);
     EXPECT_EQ(URecordingCheatManager::Calls().Num(), 0);
     EXPECT_EQ(ReplayHandler.Recordings.Num(), 1);
-    ExpectEvents({"K2_MatchHasStarted state=InProgress recordings=1"});
+    ExpectEvents({"K2_MatchHasStarted state=InProgress begunflag=1 recordings=1"});
 }
 
 TEST_F(KestovarMatchStartTest, AControllerThatHasAPawnIsNotRestarted)
@@ -297,7 +298,8 @@ TEST_P(KestovarRecordingTest, OnlyADedicatedServerWithTheSettingRecords)
     EXPECT_EQ(GetMatchGameMode()->GetMatchState(), MatchState::InProgress);
     EXPECT_EQ(ReplayHandler.Recordings.Num(), Case.ExpectedRecordings);
     // The content event is raised wherever the match starts.
-    ExpectEvents({"K2_MatchHasStarted state=InProgress recordings=" + std::to_string(Case.ExpectedRecordings)});
+    ExpectEvents(
+        {"K2_MatchHasStarted state=InProgress begunflag=1 recordings=" + std::to_string(Case.ExpectedRecordings)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KestovarRecordingTest,
