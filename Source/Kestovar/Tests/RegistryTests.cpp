@@ -4,6 +4,8 @@
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
 #include "GameFramework/CharacterMovementComponent.h"
+#include "GameFramework/GameMode.h"
+#include "GameFramework/GameState.h"
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "KVCameraComponent.h"
@@ -11,6 +13,8 @@
 #include "KVPlayerControllerBase.h"
 #include "KVPlayerStateBase.h"
 #include "KestovarCharacterBase.h"
+#include "KestovarGameModeBase.h"
+#include "KestovarGameStateBase.h"
 #include "Misc/App.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/Package.h"
@@ -21,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -62,6 +68,10 @@ TEST_F(RegistryTest, EveryClassIsFoundByItsReflectedNameWithParentAndSpecifiers)
         {"EquipmentBase", &UEquipmentBase::StaticClass, &UActorComponent::StaticClass, true, CLASS_Config, "Engine"},
         {"KestovarCharacterBase", &AKestovarCharacterBase::StaticClass, &ACharacter::StaticClass, false, CLASS_None,
          "Game"},
+        {"KestovarGameModeBase", &AKestovarGameModeBase::StaticClass, &AGameMode::StaticClass, false,
+         CLASS_Transient | CLASS_Config | CLASS_NotPlaceable, "Game"},
+        {"KestovarGameStateBase", &AKestovarGameStateBase::StaticClass, &AGameState::StaticClass, false,
+         CLASS_NotPlaceable, "Game"},
         {"KVCameraComponent", &UKVCameraComponent::StaticClass, &UCameraComponent::StaticClass, false, CLASS_Config,
          "Engine"},
         {"KVCharacterMovementComponent", &UKVCharacterMovementComponent::StaticClass,
@@ -135,6 +145,9 @@ TEST_F(RegistryTest, FunctionsCarryTheirKinds)
         {&AWeaponBase2::StaticClass, "OnRep_AmmoCount", FUNC_Native, FUNC_BlueprintCallable | FUNC_BlueprintEvent},
         {&AWeaponBase2::StaticClass, "Reload", Event | FUNC_BlueprintCallable, FUNC_Native},
         {&AWeaponBase2::StaticClass, "SetAmmoCount", FUNC_BlueprintCallable, FUNC_BlueprintEvent},
+        {&AKestovarGameStateBase::StaticClass, "K2_MatchHasStarted", Event, FUNC_Native | FUNC_BlueprintCallable},
+        {&AKestovarGameStateBase::StaticClass, "SortScoreboardByKillDeathRatio", FUNC_BlueprintCallable | FUNC_Native,
+         FUNC_BlueprintEvent | FUNC_BlueprintPure | FUNC_Const | FUNC_Static | FUNC_Net},
         {&UEquipmentBase::StaticClass, "OnUse", Event, FUNC_Native | FUNC_BlueprintCallable},
         {&UKVCharacterMovementComponent::StaticClass, "UpdateClientNetPredictionDataTimeStamp", FUNC_BlueprintCallable,
          FUNC_BlueprintEvent},
@@ -266,6 +279,50 @@ TEST_F(RegistryTest, PropertiesCarryTheirSpecifiers)
         EXPECT_EQ(AKestovarCharacterBase::StaticClass()->FindPropertyByName(FName(FString::FromUtf8(Hidden))), nullptr)
             << Hidden;
     }
+}
+
+// The match classes declare nothing content sees beyond the game state's two functions; the scoreboard row is
+// a plain structure of four members in declaration order.
+TEST_F(RegistryTest, TheMatchClassesAndTheScoreboardRowHaveTheirSurface)
+{
+    EXPECT_TRUE(AKestovarGameModeBase::StaticClass()->GetOwnProperties().IsEmpty());
+    EXPECT_TRUE(AKestovarGameModeBase::StaticClass()->GetOwnFunctions().IsEmpty());
+    EXPECT_TRUE(AKestovarGameStateBase::StaticClass()->GetOwnProperties().IsEmpty());
+    std::vector<std::string> Functions;
+    for (const UFunction* Function : AKestovarGameStateBase::StaticClass()->GetOwnFunctions())
+    {
+        Functions.push_back(Function->GetName().ToUtf8());
+    }
+    std::sort(Functions.begin(), Functions.end());
+    EXPECT_EQ(Functions, (std::vector<std::string>{"K2_MatchHasStarted", "SortScoreboardByKillDeathRatio"}));
+
+    const UFunction* const Sort =
+        AKestovarGameStateBase::StaticClass()->FindFunctionByName(FName(TEXT("SortScoreboardByKillDeathRatio")));
+    ASSERT_NE(Sort, nullptr);
+    std::vector<std::string> Parameters;
+    for (const UProperty* Parameter : Sort->GetProperties())
+    {
+        Parameters.push_back(Parameter->GetName().ToUtf8() + ":" + Parameter->GetCPPType().ToUtf8());
+    }
+    EXPECT_EQ(Parameters, (std::vector<std::string>{"Scoreboard:TArray<FScoreboardEntry>",
+                                                    "ReturnValue:TArray<FScoreboardEntry>"}));
+
+    UScriptStruct* const Entry = FScoreboardEntry::StaticStruct();
+    ASSERT_NE(Entry, nullptr);
+    EXPECT_EQ(Entry->GetName().ToUtf8(), "ScoreboardEntry");
+    EXPECT_EQ(FindObject<UScriptStruct>(FindPackage(nullptr, TEXT("/Script/Kestovar")), TEXT("ScoreboardEntry")),
+              Entry);
+    EXPECT_EQ(Entry->GetSuperStruct(), nullptr);
+    std::vector<std::string> Members;
+    for (const UProperty* Member : Entry->GetProperties())
+    {
+        Members.push_back(Member->GetName().ToUtf8() + ":" + Member->GetCPPType().ToUtf8());
+        const EPropertyFlags ReadWrite = CPF_BlueprintVisible;
+        EXPECT_EQ(Member->PropertyFlags & ReadWrite, ReadWrite) << Members.back();
+        EXPECT_EQ(Member->PropertyFlags & (CPF_BlueprintReadOnly | CPF_Edit | CPF_RepSkip), CPF_None) << Members.back();
+    }
+    EXPECT_EQ(Members,
+              (std::vector<std::string>{"Player:APlayerState*", "Name:FString", "Kills:int32", "Deaths:int32"}));
 }
 
 } // namespace
