@@ -5,6 +5,10 @@
 
 #include "GameFramework/CharacterMovementComponent.h"
 #include "KVCharacterMovementComponent.h"
+#include "NetTestHarness.h"
+
+#include "Engine/BlockingVolume.h"
+#include "GameFramework/PlayerController.h"
 
 #include <string>
 
@@ -529,6 +533,63 @@ TEST_F(JumpTest, WallTestSettingsDefaults)
     EXPECT_FLOAT_EQ(Defaults->GetWalljumpTwiddleFactor(), 1.0f);
     EXPECT_FLOAT_EQ(Defaults->WalljumpCapsuleRadius, 65.0f);
     EXPECT_FLOAT_EQ(Defaults->WalljumpCapsuleHeight, 92.0f);
+}
+
+} // namespace
+
+// Over the network -------------------------------------------------------------------------------------------------
+
+namespace
+{
+
+class JumpNetTest : public testing::Test
+{
+protected:
+    void SetUp() override { ProcessNewlyLoadedUObjects(); }
+    void TearDown() override { Session.Reset(); }
+
+    TUniquePtr<FNetTestHarness> Session;
+};
+
+TEST_F(JumpNetTest, OwningClientsPressWalljumpsTheServersCharacter)
+{
+    Session = MakeUnique<FNetTestHarness>();
+    ASSERT_TRUE(Session->Create(FString(TEXT("KestovarWalljump")), 1)) << Session->LastError.ToUtf8();
+    // The same wall, a few units off the character's +X side, in the server's world and the client's.
+    for (UWorld* World : {Session->Server().GetWorld(), Session->Client(0).GetWorld()})
+    {
+        ABlockingVolume* const Wall =
+            World->SpawnActor<ABlockingVolume>(FVector(110.0f, 0.0f, 0.0f), FRotator::ZeroRotator);
+        ASSERT_NE(Wall, nullptr);
+        Wall->SetBoxExtent(FVector(50.0f, 1000.0f, 5000.0f));
+    }
+    APlayerController* const Owner = Session->ServerControllerOf(0);
+    ASSERT_NE(Owner, nullptr);
+    FActorSpawnParameters Params;
+    Params.Owner = Owner;
+    AKestovarCharacterBase* const Character = Session->Server().GetWorld()->SpawnActor<AKestovarCharacterBase>(
+        AKestovarCharacterBase::StaticClass(), FVector(0.0f, 0.0f, 200.0f), FRotator::ZeroRotator, Params);
+    ASSERT_NE(Character, nullptr);
+    Owner->Possess(Character);
+    AKestovarCharacterBase* Own = nullptr;
+    ASSERT_TRUE(Session->WaitUntil(
+        [&]
+        {
+            Own = Session->Client(0).FindReplica<AKestovarCharacterBase>(Character, Session->Server());
+            return Own && Own->IsLocallyControlled() && Own->GetCharacterMovement()->IsFalling() &&
+                   Character->GetCharacterMovement()->IsFalling();
+        }));
+    Session->Step(5);
+    ASSERT_NEAR(Character->GetActorLocation().X, 0.0f, 1e-2f);
+
+    Own->Jump();
+    Session->Step(2);
+    Own->StopJumping();
+
+    // Pushed off the wall at 475 units per second on both machines, rising again.
+    EXPECT_TRUE(Session->WaitUntil([&] { return Character->GetActorLocation().X < -30.0f; }, 30));
+    EXPECT_LT(Own->GetActorLocation().X, -30.0f);
+    EXPECT_LT(Character->GetCharacterMovement()->Velocity.X, -400.0f);
 }
 
 } // namespace
