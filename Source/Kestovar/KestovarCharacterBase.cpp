@@ -1,6 +1,8 @@
 #include "KestovarCharacterBase.h"
 
 #include "Camera/CameraTypes.h"
+#include "CollisionQueryParams.h"
+#include "CollisionShape.h"
 #include "Components/CapsuleComponent.h"
 #include "Components/ChildActorComponent.h"
 #include "Components/InputComponent.h"
@@ -8,9 +10,11 @@
 #include "Components/SkeletalMeshComponent.h"
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/World.h"
 #include "EquipmentBase.h"
 #include "KVCameraComponent.h"
 #include "KVCharacterMovementComponent.h"
+#include "Kismet/GameplayStatics.h"
 #include "Net/UnrealNetwork.h"
 #include "Templates/Casts.h"
 #include "UnrealClient.h"
@@ -135,7 +139,7 @@ void AKestovarCharacterBase::Tick(float DeltaSeconds)
 {
     Super::Tick(DeltaSeconds);
     PositionWeapon();
-    // The body mesh's recentring joins here, between the weapon placement and the projection.
+    RecenterMesh();
     UpdateProjection(true);
 }
 
@@ -216,18 +220,72 @@ bool AKestovarCharacterBase::CanJumpInternal_Implementation() const
 
 void AKestovarCharacterBase::CheckJumpInput(float DeltaTime)
 {
-    // The engine's check until the wall-jump fallback is in place.
-    Super::CheckJumpInput(DeltaTime);
+    (void)DeltaTime;
+    UCharacterMovementComponent* const Movement = GetCharacterMovement();
+    if (!Movement || !bPressedJump)
+    {
+        return;
+    }
+    // Walking off a ledge uses up the first jump.
+    if (JumpCurrentCount == 0 && Movement->IsFalling())
+    {
+        ++JumpCurrentCount;
+    }
+    bool bDidJump = CanJump() && Movement->DoJump(bClientUpdating);
+    // The ground jump refuses a falling character; a wall next to it gives the wall-jump instead.
+    if (!bDidJump)
+    {
+        UKVCharacterMovementComponent* const WalljumpMovement = Cast<UKVCharacterMovementComponent>(Movement);
+        bDidJump = CanWalljump() && WalljumpMovement && WalljumpMovement->Walljump(bClientUpdating);
+    }
+    if (bDidJump && !bWasJumping)
+    {
+        ++JumpCurrentCount;
+        JumpForceTimeRemaining = GetJumpMaxHoldTime();
+        OnJumped();
+    }
+    bWasJumping = bDidJump;
 }
 
 bool AKestovarCharacterBase::CanWalljump_Implementation() const
 {
-    return false;
+    const UCharacterMovementComponent* const Movement = GetCharacterMovement();
+    return Movement && Movement->IsFalling() && SweepForWall(WalljumpHit);
 }
 
 bool AKestovarCharacterBase::WalljumpTest(FHitResult& OutHit)
 {
-    OutHit = FHitResult();
+    return SweepForWall(OutHit);
+}
+
+bool AKestovarCharacterBase::SweepForWall(FHitResult& OutHit) const
+{
+    const UKVCharacterMovementComponent* const Movement = Cast<UKVCharacterMovementComponent>(GetCharacterMovement());
+    const UWorld* const World = GetWorld();
+    if (!Movement || !World)
+    {
+        OutHit = FHitResult();
+        return false;
+    }
+
+    const FCollisionShape Capsule =
+        FCollisionShape::MakeCapsule(Movement->GetWalljumpCapsuleRadius(), Movement->GetWalljumpCapsuleHeight());
+    const FCollisionQueryParams Params(NAME_None, true, this);
+    const float Reach = Movement->GetWalljumpTwiddleFactor();
+    const FVector Forward = GetActorForwardVector() * Reach;
+    const FVector Right = GetActorRightVector() * Reach;
+    // Straight ahead, behind and to either side first, then the diagonals, which are not shortened.
+    const FVector Offsets[] = {Forward,         -Forward,         Right,           -Right, Forward + Right,
+                               Forward - Right, -Forward + Right, -Forward - Right};
+    for (const FVector& Offset : Offsets)
+    {
+        const FVector Start = GetActorLocation();
+        if (World->SweepSingleByChannel(OutHit, Start, Start + Offset, FQuat::Identity, ECC_WorldStatic, Capsule,
+                                        Params))
+        {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -241,17 +299,78 @@ bool AKestovarCharacterBase::AddMeshRotation_Server_Validate(FRotator DeltaRotat
 
 void AKestovarCharacterBase::AddMeshRotation_Server_Implementation(FRotator DeltaRotation)
 {
-    (void)DeltaRotation;
+    USkeletalMeshComponent* const BodyMesh = GetMesh();
+    if (!BodyMesh)
+    {
+        return;
+    }
+    BodyMesh->SetRelativeRotation(BodyMesh->RelativeRotation + DeltaRotation, false, nullptr, ETeleportType::None);
+    // Every machine takes the rotation in its normalised form, read back through the relative transform.
+    SetMeshRotation_Multicast(BodyMesh->GetRelativeTransform().Rotator());
 }
 
 void AKestovarCharacterBase::SetMeshRotation_Multicast_Implementation(FRotator NewRotation)
 {
-    (void)NewRotation;
+    USkeletalMeshComponent* const BodyMesh = GetMesh();
+    if (!BodyMesh)
+    {
+        return;
+    }
+    BodyMesh->SetRelativeRotation(NewRotation, false, nullptr, ETeleportType::None);
+    // The smoothing of network copies returns the mesh to its base offset, which must carry the new heading.
+    CacheInitialMeshOffset(BaseTranslationOffset, NewRotation);
 }
 
 void AKestovarCharacterBase::AddMeshYawInput(float Value)
 {
-    (void)Value;
+    const USkeletalMeshComponent* const BodyMesh = GetMesh();
+    if (!BodyMesh)
+    {
+        return;
+    }
+    // The mesh turns against the view, so it keeps its heading in the world, up to 90 degrees either side of
+    // its initial yaw; beyond that the capsule carries it along.
+    const float Relative = BodyMesh->RelativeRotation.Yaw - InitialMeshRotation.Yaw;
+    const float Clamped = FMath::ClampAngle(Relative - Value, -90.0f, 90.0f);
+    ChangeMeshRotation(FRotator(0.0f, Clamped - Relative, 0.0f));
+}
+
+void AKestovarCharacterBase::RecenterMesh()
+{
+    const USkeletalMeshComponent* const BodyMesh = GetMesh();
+    if (!BodyMesh)
+    {
+        return;
+    }
+    // The mesh turns back in proportion to the speed, MaxWalkSpeed counting as full speed. Without a positive
+    // full speed (or with a rate that is not finite) it is not turned, though the server still hears of it.
+    const UCharacterMovementComponent* const Movement = GetCharacterMovement();
+    const float FullSpeed = Movement ? Movement->MaxWalkSpeed : 0.0f;
+    float Scale = 0.0f;
+    if (FullSpeed > 0.0f)
+    {
+        Scale = -(GetVelocity().Size() / FullSpeed) * UGameplayStatics::GetWorldDeltaSeconds(this) *
+                MeshRotationRecenterRate;
+    }
+    if (!FMath::IsFinite(Scale))
+    {
+        Scale = 0.0f;
+    }
+    // Each axis goes back the short way round.
+    const FRotator Difference = (BodyMesh->RelativeRotation - InitialMeshRotation).GetNormalized();
+    ChangeMeshRotation(Difference * Scale);
+}
+
+void AKestovarCharacterBase::ChangeMeshRotation(const FRotator& Delta)
+{
+    // With authority the server call runs here at once and makes the change itself; making it here as well
+    // would turn the mesh twice as far, past the 90-degree limit.
+    USkeletalMeshComponent* const BodyMesh = GetMesh();
+    if (BodyMesh && GetLocalRole() != ROLE_Authority)
+    {
+        BodyMesh->SetRelativeRotation(BodyMesh->RelativeRotation + Delta, false, nullptr, ETeleportType::None);
+    }
+    AddMeshRotation_Server(Delta);
 }
 
 // Cheat movement modes -------------------------------------------------------------------------------------------

@@ -196,6 +196,15 @@ private:
     // viewport's aspect ratio replaces the camera's where the viewport reports a usable size.
     void UpdateProjection(bool bUseViewportAspectRatio);
 
+    // The eight capsule sweeps of the wall test; the first blocking hit ends them.
+    bool SweepForWall(FHitResult& OutHit) const;
+
+    // Turns the body mesh back toward its initial rotation in proportion to the speed.
+    void RecenterMesh();
+
+    // Applies a change of the body mesh's relative rotation on this machine and sends it to the server.
+    void ChangeMeshRotation(const FRotator& Delta);
+
     // Takes WeaponGripOffset from the weapon mesh's grip point.
     void TakeWeaponGripOffset(const AWeaponBase2& WeaponActor);
 
