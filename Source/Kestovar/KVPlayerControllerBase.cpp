@@ -3,6 +3,8 @@
 #include "Engine/Engine.h"
 #include "Engine/GameViewportClient.h"
 #include "Engine/TextureRenderTarget2D.h"
+#include "GameFramework/Character.h"
+#include "KVCheatManager.h"
 #include "KestovarCharacterBase.h"
 #include "Templates/Casts.h"
 #include "UObject/Package.h"
@@ -128,21 +130,57 @@ void AKVPlayerControllerBase::RoundTime(int32 minutes, int32 seconds)
     ServerRoundTime(minutes, seconds);
 }
 
-// The server accepts every cheat call; what each cheat does on the server comes with the cheats themselves.
+// The server accepts every cheat call and acts on the pawn this controller possesses.
 
 bool AKVPlayerControllerBase::ServerGhost_Validate()
 {
     return true;
 }
 
-void AKVPlayerControllerBase::ServerGhost_Implementation() {}
+void AKVPlayerControllerBase::ServerGhost_Implementation()
+{
+    APawn* const ControlledPawn = GetPawn();
+    if (!ControlledPawn)
+    {
+        return;
+    }
+    ClientMessage(TEXT("You feel ethereal"));
+    if (ACharacter* const Character = Cast<ACharacter>(ControlledPawn))
+    {
+        Character->ClientCheatGhost();
+        // The client call ran at once where the server controls the character itself; a remote player's copy
+        // here changes as well.
+        if (!Character->IsLocallyControlled())
+        {
+            Character->ClientCheatGhost_Implementation();
+        }
+    }
+}
 
 bool AKVPlayerControllerBase::ServerGod_Validate()
 {
     return true;
 }
 
-void AKVPlayerControllerBase::ServerGod_Implementation() {}
+void AKVPlayerControllerBase::ServerGod_Implementation()
+{
+    APawn* const ControlledPawn = GetPawn();
+    if (!ControlledPawn)
+    {
+        ClientMessage(TEXT("No APawn* possessed"));
+        return;
+    }
+    if (ControlledPawn->bCanBeDamaged)
+    {
+        ControlledPawn->bCanBeDamaged = false;
+        ClientMessage(TEXT("God mode on"));
+    }
+    else
+    {
+        ControlledPawn->bCanBeDamaged = true;
+        ClientMessage(TEXT("God Mode off"));
+    }
+}
 
 bool AKVPlayerControllerBase::ServerRoundTime_Validate(int32 minutes, int32 seconds)
 {
@@ -153,8 +191,8 @@ bool AKVPlayerControllerBase::ServerRoundTime_Validate(int32 minutes, int32 seco
 
 void AKVPlayerControllerBase::ServerRoundTime_Implementation(int32 minutes, int32 seconds)
 {
-    (void)minutes;
-    (void)seconds;
+    // No range check and no normalisation: 90 seconds are 90 seconds, negative values count down.
+    SetRoundTime(FTimespan(0, 0, minutes, seconds));
 }
 
 bool AKVPlayerControllerBase::ServerSuicide_Validate()
@@ -162,18 +200,42 @@ bool AKVPlayerControllerBase::ServerSuicide_Validate()
     return true;
 }
 
-void AKVPlayerControllerBase::ServerSuicide_Implementation() {}
+void AKVPlayerControllerBase::ServerSuicide_Implementation()
+{
+    if (APawn* const ControlledPawn = GetPawn())
+    {
+        ControlledPawn->K2_DestroyActor();
+    }
+}
 
 bool AKVPlayerControllerBase::ServerTestCheat_Validate()
 {
     return true;
 }
 
-void AKVPlayerControllerBase::ServerTestCheat_Implementation() {}
+void AKVPlayerControllerBase::ServerTestCheat_Implementation()
+{
+    if (UKVCheatManager* const KVCheatManager = Cast<UKVCheatManager>(CheatManager))
+    {
+        KVCheatManager->TestCheat();
+    }
+}
 
 bool AKVPlayerControllerBase::ServerWalk_Validate()
 {
     return true;
 }
 
-void AKVPlayerControllerBase::ServerWalk_Implementation() {}
+void AKVPlayerControllerBase::ServerWalk_Implementation()
+{
+    ACharacter* const Character = Cast<ACharacter>(GetPawn());
+    if (!Character)
+    {
+        return;
+    }
+    Character->ClientCheatWalk();
+    if (!Character->IsLocallyControlled())
+    {
+        Character->ClientCheatWalk_Implementation();
+    }
+}

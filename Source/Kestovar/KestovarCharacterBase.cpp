@@ -375,19 +375,35 @@ void AKestovarCharacterBase::ChangeMeshRotation(const FRotator& Delta)
 
 // Cheat movement modes -------------------------------------------------------------------------------------------
 
+// The engine's bodies are not called: the character's own make the movement cheats work in every build. Each sets
+// the collision, then, with a movement component, cheat flying and the movement mode.
+
+namespace
+{
+void ApplyCheatMovement(ACharacter& Character, bool bCollision, bool bCheatFlying, EMovementMode MovementMode)
+{
+    Character.SetActorEnableCollision(bCollision);
+    if (UCharacterMovementComponent* const Movement = Character.GetCharacterMovement())
+    {
+        Movement->bCheatFlying = bCheatFlying;
+        Movement->SetMovementMode(MovementMode, 0);
+    }
+}
+} // namespace
+
 void AKestovarCharacterBase::ClientCheatWalk_Implementation()
 {
-    Super::ClientCheatWalk_Implementation();
+    ApplyCheatMovement(*this, true, false, MOVE_Falling);
 }
 
 void AKestovarCharacterBase::ClientCheatFly_Implementation()
 {
-    Super::ClientCheatFly_Implementation();
+    ApplyCheatMovement(*this, true, true, MOVE_Flying);
 }
 
 void AKestovarCharacterBase::ClientCheatGhost_Implementation()
 {
-    Super::ClientCheatGhost_Implementation();
+    ApplyCheatMovement(*this, false, true, MOVE_Flying);
 }
 
 // Input -----------------------------------------------------------------------------------------------------------

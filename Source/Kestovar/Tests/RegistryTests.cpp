@@ -10,6 +10,7 @@
 #include "GameFramework/PlayerState.h"
 #include "KVCameraComponent.h"
 #include "KVCharacterMovementComponent.h"
+#include "KVCheatManager.h"
 #include "KVPlayerControllerBase.h"
 #include "KVPlayerStateBase.h"
 #include "KestovarCharacterBase.h"
@@ -96,6 +97,14 @@ TEST_F(RegistryTest, EveryClassIsFoundByItsReflectedNameWithParentAndSpecifiers)
         EXPECT_EQ(Class->ClassWithin, nullptr) << Case.ReflectedName;
     }
     EXPECT_EQ(GameClass("AKestovarCharacterBase"), nullptr) << "reflected names drop the prefix";
+
+    // The cheat manager keeps the engine's: it lives inside a player controller, in the "Engine" section.
+    UClass* const Cheats = UKVCheatManager::StaticClass();
+    EXPECT_EQ(GameClass("KVCheatManager"), Cheats);
+    EXPECT_EQ(Cheats->GetSuperClass(), UCheatManager::StaticClass());
+    EXPECT_FALSE(Cheats->HasAnyClassFlags(CLASS_Abstract));
+    EXPECT_EQ(Cheats->ClassWithin, APlayerController::StaticClass());
+    EXPECT_EQ(Cheats->ClassConfigName.ToString().ToUtf8(), "Engine");
 }
 
 struct FFunctionCase
@@ -157,6 +166,8 @@ TEST_F(RegistryTest, FunctionsCarryTheirKinds)
          FUNC_Net | FUNC_Final},
         {&AKVPlayerControllerBase::StaticClass, "ServerRoundTime",
          FUNC_Net | FUNC_NetServer | FUNC_NetReliable | FUNC_NetValidate | FUNC_Private, FUNC_BlueprintCallable},
+        {&UKVCheatManager::StaticClass, "TestCheat", FUNC_Exec | FUNC_Native | FUNC_BlueprintCallable,
+         FUNC_Net | FUNC_BlueprintEvent | FUNC_Final},
         {&AKVPlayerStateBase::StaticClass, "SetPlayerName", FUNC_BlueprintCallable | FUNC_Native | FUNC_Final,
          FUNC_BlueprintEvent},
         {&UDEPRECATED_WeaponBase::StaticClass, "BeginReload_Client", FUNC_Net | FUNC_NetClient | FUNC_NetReliable,
