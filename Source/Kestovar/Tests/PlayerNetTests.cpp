@@ -110,6 +110,7 @@ TEST_F(PlayerNetTest, OnAListenServerTheHostAndEachClientHaveATarget)
     ASSERT_TRUE(Start(NM_ListenServer, 1));
     Harness().Step(5);
     ExpectTarget(Harness().Server().GetPlayerController(), true, "the host");
+    ExpectTarget(Harness().ServerControllerOf(0), false, "the remote player on the host");
     ExpectTarget(Harness().Client(0).GetPlayerController(), true, "the remote player at home");
 }
 

@@ -141,7 +141,7 @@ void AGameModeBase::PreLogin(const FString& Options, const FString& Address, FSt
     ErrorMessage = GameSession ? GameSession->ApproveLogin(Options) : FString();
 }
 
-APlayerController* AGameModeBase::Login(const FString& Options, FString& ErrorMessage)
+APlayerController* AGameModeBase::Login(const FString& Options, FString& ErrorMessage, ENetRole InRemoteRole)
 {
     if (!GameSession)
     {
@@ -153,7 +153,8 @@ APlayerController* AGameModeBase::Login(const FString& Options, FString& ErrorMe
     {
         return nullptr;
     }
-    APlayerController* const NewPlayerController = SpawnPlayerController(FVector::ZeroVector, FRotator::ZeroRotator);
+    APlayerController* const NewPlayerController =
+        SpawnPlayerController(InRemoteRole, FVector::ZeroVector, FRotator::ZeroRotator);
     if (!NewPlayerController)
     {
         ErrorMessage =
@@ -170,7 +171,8 @@ APlayerController* AGameModeBase::Login(const FString& Options, FString& ErrorMe
     return NewPlayerController;
 }
 
-APlayerController* AGameModeBase::SpawnPlayerController(const FVector& SpawnLocation, const FRotator& SpawnRotation)
+APlayerController* AGameModeBase::SpawnPlayerController(ENetRole InRemoteRole, const FVector& SpawnLocation,
+                                                        const FRotator& SpawnRotation)
 {
     UWorld* const World = GetWorld();
     UClass* const ControllerClass = PlayerControllerClass.Get();
@@ -178,8 +180,19 @@ APlayerController* AGameModeBase::SpawnPlayerController(const FVector& SpawnLoca
     {
         return nullptr;
     }
-    return World->SpawnActor<APlayerController>(ControllerClass, SpawnLocation, SpawnRotation,
-                                                MatchSpawnParameters(GetInstigator()));
+    FActorSpawnParameters SpawnInfo = MatchSpawnParameters(GetInstigator());
+    SpawnInfo.bDeferConstruction = true;
+    APlayerController* const NewPlayerController =
+        World->SpawnActor<APlayerController>(ControllerClass, SpawnLocation, SpawnRotation, SpawnInfo);
+    if (NewPlayerController)
+    {
+        if (InRemoteRole == ROLE_AutonomousProxy)
+        {
+            NewPlayerController->SetRemoteRoleForBackwardsCompat(ROLE_AutonomousProxy);
+        }
+        NewPlayerController->FinishSpawning(FTransform(SpawnRotation, SpawnLocation));
+    }
+    return NewPlayerController;
 }
 
 FString AGameModeBase::InitNewPlayer(APlayerController* NewPlayerController, const FString& Options)

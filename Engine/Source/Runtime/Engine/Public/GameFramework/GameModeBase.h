@@ -85,14 +85,19 @@ public:
     virtual void PreLogin(const FString& Options, const FString& Address, FString& ErrorMessage);
     // Spawns the player's controller (and, through it, its player state) and names the player from the
     // "Name" option. Returns null with the reason in ErrorMessage when the player may not join. The caller
-    // gives the controller its player (local player or connection) and then calls PostLogin.
-    virtual APlayerController* Login(const FString& Options, FString& ErrorMessage);
+    // gives the controller its player (local player or connection) and then calls PostLogin. InRemoteRole is
+    // the controller's role where its player sits: ROLE_AutonomousProxy for a player on another machine, so the
+    // controller is not taken for a local one during its begin of play; ROLE_SimulatedProxy for a local player.
+    virtual APlayerController* Login(const FString& Options, FString& ErrorMessage,
+                                     ENetRole InRemoteRole = ROLE_SimulatedProxy);
     // The player has joined: registered with the session, given cheats where allowed, and started.
     virtual void PostLogin(APlayerController* NewPlayer);
     // A player leaves (its controller is about to be destroyed).
     virtual void Logout(AController* Exiting);
 
-    virtual APlayerController* SpawnPlayerController(const FVector& SpawnLocation, const FRotator& SpawnRotation);
+    // The controller has its remote role before it begins play.
+    virtual APlayerController* SpawnPlayerController(ENetRole InRemoteRole, const FVector& SpawnLocation,
+                                                     const FRotator& SpawnRotation);
     // Names the new player from the options; returns the reason when the player may not join.
     virtual FString InitNewPlayer(APlayerController* NewPlayerController, const FString& Options);
     virtual void GenericPlayerInitialization(AController* C);

@@ -279,7 +279,7 @@ public:
         APlayerController* Controller = nullptr;
         if (Error.IsEmpty())
         {
-            Controller = GameMode->Login(Options, Error);
+            Controller = GameMode->Login(Options, Error, ROLE_AutonomousProxy);
         }
         if (!Controller || !Error.IsEmpty())
         {
