@@ -381,20 +381,41 @@ TEST_F(DemoRecording, AWriteFailureStopsOnlyTheRecording)
     EXPECT_TRUE(Reader->IsFinished());
 }
 
-TEST_F(DemoRecording, AnUnwritableReplayFolderRecordsNothingAndTheMatchGoesOn)
+TEST_F(DemoRecording, ARecordingThatCannotBeMadeRecordsNothingAndTheMatchGoesOn)
 {
     CreateMatch(1);
-    // A file where the folder should be: no recording can be made there.
+    struct FCase
+    {
+        FString Name;
+        FString FriendlyName;
+        bool bFolderIsAFile;
+        const TCHAR* Logged;
+    };
+    const FCase Cases[] = {
+        {TEXT("Nowhere"), TEXT("Nowhere"), true, TEXT("Replay Nowhere not recorded: Cannot create the replay folder")},
+        {TEXT("Long"), FString::ChrN(5000, TEXT('x')), false, TEXT("Replay Long not recorded: Cannot record")},
+        {TEXT(""), TEXT("Empty"), false, TEXT("Replay  not recorded:")},
+    };
     IPlatformFile& Files = FPlatformFileManager::Get().GetPlatformFile();
     const FString Folder = Store->GetFolder().LeftChop(1);
-    Files.CreateDirectoryTree(*FPaths::GetPath(Folder));
-    WriteFileBytes(Folder, {1, 2, 3});
-    FLogCapture Log;
-    ServerInstance()->StartRecordingReplay(TEXT("Nowhere"), TEXT("Nowhere"));
-    EXPECT_EQ(Recorder(), nullptr);
-    EXPECT_TRUE(Log.Contains(TEXT("Replay Nowhere not recorded: Cannot create the replay folder")));
-    Harness->Step(5);
-    EXPECT_TRUE(Harness->Client(0).GetPlayerController() != nullptr);
+    for (const FCase& Case : Cases)
+    {
+        SCOPED_TRACE(ToUtf8(Case.Logged));
+        if (Case.bFolderIsAFile)
+        {
+            // A file where the folder should be: nothing can be recorded there.
+            Files.CreateDirectoryTree(*FPaths::GetPath(Folder));
+            WriteFileBytes(Folder, {1, 2, 3});
+        }
+        FLogCapture Log;
+        ServerInstance()->StartRecordingReplay(Case.Name, Case.FriendlyName);
+        EXPECT_EQ(Recorder(), nullptr);
+        EXPECT_TRUE(Log.Contains(Case.Logged)) << ToUtf8(Log.GetLines().IsEmpty() ? FString() : Log.GetLines()[0].Text);
+        Harness->Step(5);
+        EXPECT_TRUE(Harness->Client(0).GetPlayerController() != nullptr);
+        Files.DeleteFile(*Folder);
+    }
+    EXPECT_TRUE(Store->ListReplays().IsEmpty());
 }
 
 // Random damage to a recorded match: every file is refused or plays exactly a leading part of the match.
