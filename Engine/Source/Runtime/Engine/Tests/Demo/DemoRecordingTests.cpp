@@ -291,6 +291,25 @@ TEST_F(DemoRecording, StoppingRestartingAndTearingDownFinishTheFile)
     }
 }
 
+TEST_F(DemoRecording, ARecorderLetGoWhileRecordingFinishesItsFile)
+{
+    CreateMatch(1);
+    ServerInstance()->StartRecordingReplay(TEXT("LetGo"), TEXT("LetGo"));
+    TWeakObjectPtr<UDemoNetDriver> Recorder = this->Recorder();
+    ASSERT_TRUE(Recorder.IsValid());
+    Harness->Step(12);
+    // Nothing holds the driver any more: the collection destroys it with its recording still running.
+    ServerWorld()->DemoNetDriver = nullptr;
+    CollectGarbage();
+    ASSERT_FALSE(Recorder.IsValid());
+
+    TUniquePtr<FReplayReader> Reader = OpenReplay(TEXT("LetGo"));
+    ASSERT_TRUE(Reader);
+    EXPECT_TRUE(Reader->IsFinished());
+    EXPECT_EQ(Reader->GetFrameCount(), 12);
+    EXPECT_NEAR(Reader->GetTotalTimeSeconds(), 12 * DeltaSeconds, 1e-4);
+}
+
 // Passes everything through to the real file system, except that writes to replay files fail once told to.
 class FFailingReplayFiles final : public IPlatformFile
 {
