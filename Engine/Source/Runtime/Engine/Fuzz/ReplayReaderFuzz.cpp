@@ -1,6 +1,8 @@
-// Feeds arbitrary bytes to the replay reader as a file, and plays whatever it accepts. The first input byte
+// Feeds arbitrary bytes to the replay reader as a file, and plays whatever it accepts, splitting each frame and
+// checkpoint into its messages. The first input byte
 // chooses whether every whole chunk gets its correct checksum first, so the fuzzer also reaches the checks that
 // lie behind the checksum.
+#include "Demo/DemoFrame.h"
 #include "Demo/DemoLog.h"
 #include "Demo/ReplayFormat.h"
 #include "Demo/ReplayReader.h"
@@ -29,6 +31,17 @@ void FixChecksums(TArray<uint8>& Bytes)
         Position += ReplayChunkHeaderBytes + Length;
     }
 }
+void ReadMessages(const TArray<uint8>& Payload)
+{
+    TArray<TArray<uint8>> Messages;
+    FString Error;
+    DemoFrame::SplitMessages(Payload, Messages, Error);
+    for (const TArray<uint8>& Message : Messages)
+    {
+        DemoFrame::FMessageSummary Summary;
+        DemoFrame::Summarize(Message, Summary, Error);
+    }
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
@@ -52,11 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
     FReplayFrame Frame;
     while (Reader->ReadNextFrame(Frame))
     {
+        ReadMessages(Frame.Data);
     }
     TArray<uint8> State;
     for (int32 Index = 0; Index < Reader->GetCheckpoints().Num(); ++Index)
     {
-        Reader->ReadCheckpoint(Index, State);
+        if (Reader->ReadCheckpoint(Index, State))
+        {
+            ReadMessages(State);
+        }
         Reader->SeekToCheckpoint(Index);
         double Next = 0.0;
         Reader->PeekNextFrameTime(Next);

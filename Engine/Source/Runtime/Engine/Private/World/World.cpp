@@ -81,6 +81,11 @@ void UWorld::DestroyWorld(EEndPlayReason::Type Reason)
     {
         return;
     }
+    // A recording ends with the world, finished while everything it recorded still exists.
+    if (DemoNetDriver)
+    {
+        DemoNetDriver->StopDemo();
+    }
     const TArray<AActor*> Actors = PersistentLevel ? PersistentLevel->Actors : TArray<AActor*>();
     for (AActor* Actor : Actors)
     {

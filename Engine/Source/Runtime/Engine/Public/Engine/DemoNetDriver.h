@@ -1,10 +1,35 @@
-// UDemoNetDriver, the driver that records a world's replication stream into a replay or plays one back.
+// UDemoNetDriver, the driver that records a world's replication stream into a replay or plays one back, and
+// UDemoNetConnection, the spectator it records for.
 #pragma once
 
 #include "CoreMinimal.h"
+#include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
+#include "Templates/UniquePtr.h"
 
 #include "DemoNetDriver.generated.h"
+
+class FReplayWriter;
+
+// A connection without a network link: every message sent to it, reliable or not, is kept in order until the
+// driver takes them as one frame. It owns no player, so owner-only state and client calls never reach it.
+UCLASS(Transient)
+class ENGINE_API UDemoNetConnection : public UNetConnection
+{
+    GENERATED_BODY()
+
+public:
+    bool IsOpen() const override { return true; }
+    FString GetRemoteAddressString() const override { return FString(TEXT("replay spectator")); }
+    bool SendRaw(const TArray<uint8>& Message, bool bReliable) override;
+
+    // The messages since the last take, in the frame layout of the replay stream; empties the buffer.
+    TArray<uint8> TakeMessages();
+    int32 GetPendingBytes() const { return Pending.Num(); }
+
+private:
+    TArray<uint8> Pending;
+};
 
 UCLASS(Transient, Config = Engine)
 class ENGINE_API UDemoNetDriver : public UNetDriver
@@ -12,7 +37,66 @@ class ENGINE_API UDemoNetDriver : public UNetDriver
     GENERATED_BODY()
 
 public:
+    UDemoNetDriver();
+    // A recording still running is finished here, so a driver let go never leaves a file without its trailer.
+    ~UDemoNetDriver() override;
+
+    // Seconds between full checkpoints of a recording.
+    UPROPERTY(Config)
+    float CheckpointIntervalSeconds = 10.0f;
+
+    // Starts recording InWorld into the replay store under Name, exactly as given. URLOptions are the URL's
+    // options without their "?" ("DemoFriendlyName=Ann's match"). False, with the reason, when the replay
+    // file cannot be made; nothing is recorded then.
+    bool InitRecording(UWorld* InWorld, const FString& Name, const TArray<FString>& URLOptions, FString& OutError);
+    // Finishes the recording: the last messages become a frame and the trailer takes the recording's length.
+    // Touches nothing but the driver and its file, so it is safe while the world is being torn down.
+    void StopDemo();
+
     // True while the driver plays a replay back (the world's time then follows the replay play rate).
     virtual bool IsPlaying() const { return false; }
-    virtual bool IsRecording() const { return false; }
+    virtual bool IsRecording() const { return bRecording; }
+    // A recording driver serves its spectator as a server serves its clients.
+    bool IsServer() const override { return bRecording; }
+
+    void TickDispatch(float DeltaSeconds) override;
+    // Replicates the frame to the spectator and writes it, then a checkpoint when one is due.
+    void TickFlush(float DeltaSeconds) override;
+
+    // Seconds since the recording began; both stay at the recording's length once it stopped.
+    float GetDemoCurrentTimeInSeconds() const;
+    float GetDemoTotalTimeInSeconds() const;
+    // The replay file's path in the store; empty before a recording began and after one failed to write.
+    FString GetDemoPath() const;
+    // The map part of the URL (the map's name while recording) and its options, each without "?".
+    const FString& GetDemoURLMap() const { return DemoURLMap; }
+    const TArray<FString>& GetDemoURLOptions() const { return DemoURLOptions; }
+    // The URL as text: the map part, then "?Option" for each option.
+    FString GetDemoURLString() const;
+    const FString& GetDemoName() const { return DemoName; }
+
+    UPROPERTY(Transient)
+    UDemoNetConnection* SpectatorConnection = nullptr;
+
+private:
+    void FinishRecording(bool bWritePending);
+    void WriteCheckpoint(double TimeSeconds);
+    // A write the file refused ends the recording (one log line) and leaves the match alone.
+    void StopAfterWriteFailure();
+    void ForgetStaleNetIds();
+    double GetRecordingTime() const;
+
+    // Made fresh for each checkpoint: what a spectator joining at that moment would receive.
+    UPROPERTY(Transient)
+    UDemoNetConnection* CheckpointConnection = nullptr;
+
+    TUniquePtr<FReplayWriter> Writer;
+    FString DemoName;
+    FString DemoPath;
+    FString DemoURLMap;
+    TArray<FString> DemoURLOptions;
+    bool bRecording = false;
+    double StartTime = 0.0;
+    double StoppedTime = 0.0;
+    double NextCheckpointTime = 0.0;
 };

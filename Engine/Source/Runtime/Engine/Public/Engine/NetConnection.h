@@ -25,12 +25,13 @@ public:
     // The options the client joined with ("?Name=Ann"), as the server received them.
     FString RequestOptions;
 
-    // Whether messages can still flow.
-    bool IsOpen() const;
+    // Whether messages can still flow. Virtual, as are the address and SendRaw, so a connection without a network
+    // link (a replay's spectator) can take the same messages.
+    virtual bool IsOpen() const;
     // Ends the connection, telling the peer; the driver logs the player out at its next tick.
     void Close(const FString& Reason);
     // "127.0.0.1:40001", for log lines.
-    FString GetRemoteAddressString() const;
+    virtual FString GetRemoteAddressString() const;
     const FString& GetCloseReason() const { return CloseReason; }
 
     // Movement traffic for a character: the bytes belong to the movement code, the driver frames them with the
@@ -42,7 +43,7 @@ public:
     // Driver side.
     FNetConnectionLink* GetLink() const { return Link; }
     void SetLink(FNetConnectionLink* InLink) { Link = InLink; }
-    bool SendRaw(const TArray<uint8>& Message, bool bReliable);
+    virtual bool SendRaw(const TArray<uint8>& Message, bool bReliable);
 
     // Set once the server logged the client in, or the client was welcomed.
     bool bLoggedIn = false;

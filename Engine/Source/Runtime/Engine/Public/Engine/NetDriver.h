@@ -75,6 +75,10 @@ public:
     // Seconds this driver has ticked.
     double GetElapsedTime() const;
 
+    // Server: one net update for a connection served outside the endpoint (a replay's spectator), the same one a
+    // flush gives each client: new actors opened, changed state sent, destroyed actors closed.
+    void ReplicateToConnection(UNetConnection* Connection);
+
     // Server: the actor's changes go out at the next flush, whatever its update frequency.
     void ForceNetUpdate(AActor* Actor);
 

@@ -66,6 +66,7 @@ void FMatchTest::SetUp()
     FConfigCacheIni::InitializeConfigSystem();
     SavedCommandLine = FString(FCommandLine::Get());
     UEngine::GetOrCreateGlobalEngine();
+    SavedReplayHandler = UGameInstance::GetReplayHandler();
     UGameInstance::SetReplayHandler(&ReplayHandler);
 }
 
@@ -78,7 +79,7 @@ void FMatchTest::TearDown()
         GameInstance->RemoveFromRoot();
         GameInstance = nullptr;
     }
-    UGameInstance::SetReplayHandler(nullptr);
+    UGameInstance::SetReplayHandler(SavedReplayHandler);
     FCommandLine::Set(*SavedCommandLine);
     FPaths::SetProjectDirOverride(FString());
     FPaths::SetSavedDirOverride(FString());

@@ -86,5 +86,7 @@ protected:
     TArray<FString> Events;
     FString Root;
     FString SavedCommandLine;
+    // The process's own recorder, given back when the test ends.
+    IReplayHandler* SavedReplayHandler = nullptr;
     int32 ClassCount = 0;
 };

@@ -1,6 +1,7 @@
 // Where an actor's and a component's remote calls run, and handing the ones that travel to the net driver.
 
 #include "Components/ActorComponent.h"
+#include "Engine/DemoNetDriver.h"
 #include "Engine/LocalPlayer.h"
 #include "Engine/NetConnection.h"
 #include "Engine/NetDriver.h"
@@ -35,6 +36,14 @@ const APlayerController* FindOwningPlayerController(const AActor* Actor)
 
 namespace
 {
+// The world's replay recorder while it records: it takes the multicasts as a spectator would.
+UDemoNetDriver* GetRecordingDemoDriver(const AActor* Actor)
+{
+    UWorld* const World = Actor ? Actor->GetWorld() : nullptr;
+    UDemoNetDriver* const Demo = World ? World->GetDemoNetDriver() : nullptr;
+    return Demo && Demo->IsRecording() ? Demo : nullptr;
+}
+
 int32 GetActorCallspace(const AActor* Actor, const UFunction* Function)
 {
     const uint32 Flags = Function->FunctionFlags;
@@ -45,6 +54,12 @@ int32 GetActorCallspace(const AActor* Actor, const UFunction* Function)
     const ENetMode NetMode = Actor->GetNetMode();
     if (NetMode == NM_Standalone)
     {
+        // A game recorded alone still puts its multicasts into the replay.
+        if ((Flags & FUNC_NetMulticast) && Actor->HasAuthority() && !Actor->IsPendingKillPending() &&
+            GetRecordingDemoDriver(Actor))
+        {
+            return FunctionCallspace::Local | FunctionCallspace::Remote;
+        }
         return FunctionCallspace::Local;
     }
     if (Actor->IsPendingKillPending())
@@ -97,12 +112,17 @@ bool SendActorCall(AActor* Actor, UFunction* Function, void* Parms, UObject* Sub
 {
     UWorld* const World = Actor ? Actor->GetWorld() : nullptr;
     UNetDriver* const Driver = World ? World->GetNetDriver() : nullptr;
-    if (!Driver)
+    UDemoNetDriver* const Demo =
+        (Function->FunctionFlags & FUNC_NetMulticast) ? GetRecordingDemoDriver(Actor) : nullptr;
+    if (Driver)
     {
-        return false;
+        Driver->ProcessRemoteFunction(Actor, Function, Parms, SubObject);
     }
-    Driver->ProcessRemoteFunction(Actor, Function, Parms, SubObject);
-    return true;
+    if (Demo)
+    {
+        Demo->ProcessRemoteFunction(Actor, Function, Parms, SubObject);
+    }
+    return Driver || Demo;
 }
 } // namespace
 

@@ -1369,6 +1369,18 @@ void UNetDriver::TickFlush(float /*DeltaSeconds*/)
     }
 }
 
+void UNetDriver::ReplicateToConnection(UNetConnection* Connection)
+{
+    if (!Connection)
+    {
+        return;
+    }
+    FDriverLogic Logic(*this);
+    TArray<AActor*> Actors;
+    Logic.GatherReplicatedActors(Actors);
+    Logic.ReplicateToPeer(Connection, State->Peers[Connection], Actors);
+}
+
 void UNetDriver::ProcessRemoteFunction(AActor* Actor, UFunction* Function, void* Parms, UObject* SubObject)
 {
     UObject* const Target = SubObject ? SubObject : static_cast<UObject*>(Actor);

@@ -1,0 +1,92 @@
+#include "Demo/DemoFrame.h"
+
+#include "GameFramework/Actor.h"
+#include "Net/Driver/NetDriverState.h"
+#include "Net/NetByteStream.h"
+#include "Net/NetProtocol.h"
+
+namespace
+{
+constexpr int32 MaxNameBytes = 1024;
+} // namespace
+
+namespace DemoFrame
+{
+int32 MaxMessageBytes()
+{
+    return NetMaxReliableMessageBytes;
+}
+
+void AppendMessage(TArray<uint8>& Frame, const TArray<uint8>& Message)
+{
+    FNetByteWriter Length(8);
+    Length.WriteVarUInt32(static_cast<uint32>(Message.Num()));
+    Frame.Append(Length.GetData(), Length.Num());
+    Frame.Append(Message);
+}
+
+bool SplitMessages(const TArray<uint8>& Frame, TArray<TArray<uint8>>& OutMessages, FString& OutError)
+{
+    OutMessages.Reset();
+    FNetByteReader Reader(Frame);
+    while (!Reader.AtEnd())
+    {
+        const int32 Offset = Reader.GetPosition();
+        TArray<uint8> Message;
+        if (!Reader.ReadByteArray(Message, MaxMessageBytes()) || Message.IsEmpty())
+        {
+            OutError = FString::Printf(TEXT("malformed message at byte %d of the frame"), Offset);
+            return false;
+        }
+        OutMessages.Add(std::move(Message));
+    }
+    return true;
+}
+
+bool Summarize(const TArray<uint8>& Message, FMessageSummary& OutSummary, FString& OutError)
+{
+    OutSummary = FMessageSummary();
+    FNetByteReader Reader(Message);
+    OutSummary.Kind = Reader.ReadUInt8();
+    if (Reader.IsError())
+    {
+        OutError = TEXT("empty message");
+        return false;
+    }
+    switch (static_cast<ENetDriverMessage>(OutSummary.Kind))
+    {
+    case ENetDriverMessage::SpawnActor:
+        OutSummary.NetId = Reader.ReadVarUInt32();
+        if (!Reader.IsError() && NetObjectReference::Read(Reader, FNetObjectRefLimits(), OutSummary.ClassRef, OutError))
+        {
+            Reader.ReadStringUtf8(OutSummary.ActorName, MaxNameBytes);
+        }
+        break;
+    case ENetDriverMessage::ActorState:
+    case ENetDriverMessage::DestroyActor:
+    case ENetDriverMessage::Movement:
+    case ENetDriverMessage::MovementCorrection:
+        OutSummary.NetId = Reader.ReadVarUInt32();
+        break;
+    case ENetDriverMessage::RemoteCall:
+        if (NetObjectReference::Read(Reader, FNetObjectRefLimits(), OutSummary.Target, OutError))
+        {
+            Reader.ReadStringUtf8(OutSummary.FunctionName, MaxNameBytes);
+        }
+        break;
+    default:
+        OutError =
+            FString::Printf(TEXT("message kind %d is not part of a replay"), static_cast<int32>(OutSummary.Kind));
+        return false;
+    }
+    if (Reader.IsError())
+    {
+        if (OutError.IsEmpty())
+        {
+            OutError = FString::Printf(TEXT("malformed message of kind %d"), static_cast<int32>(OutSummary.Kind));
+        }
+        return false;
+    }
+    return true;
+}
+} // namespace DemoFrame
