@@ -26,31 +26,9 @@ std::string Utf8(const FString& Text)
 FNetTestHarness* GHarness = nullptr;
 std::map<std::string, std::vector<std::string>> GEvents;
 
-std::string MachineOf(const UObject* Object)
-{
-    const AActor* const Actor = Cast<AActor>(Object);
-    const UWorld* const World = Actor ? Actor->GetWorld() : nullptr;
-    if (!GHarness || !World)
-    {
-        return "Unknown";
-    }
-    if (World == GHarness->Server().GetWorld())
-    {
-        return "Server";
-    }
-    for (int32 Index = 0; Index < GHarness->NumClients(); ++Index)
-    {
-        if (World == GHarness->Client(Index).GetWorld())
-        {
-            return "Client" + std::to_string(Index);
-        }
-    }
-    return "Unknown";
-}
-
 void Record(const UObject* Object, const std::string& Event)
 {
-    GEvents[MachineOf(Object)].push_back(Event);
+    GEvents[KestovarTest::MachineOf(GHarness, Object)].push_back(Event);
 }
 
 class FCharacterReplicationTest : public testing::Test

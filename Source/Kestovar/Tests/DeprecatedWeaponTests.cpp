@@ -31,30 +31,9 @@ std::string RotationText(const FRotator& Rotation)
 // The world an event ran in, for tests over the network: "Server", "Client0", ...
 FNetTestHarness* GHarness = nullptr;
 
-std::string MachineOf(const UObject* Object)
-{
-    const UWorld* const World = Object ? Object->GetWorld() : nullptr;
-    if (!GHarness || !World)
-    {
-        return "";
-    }
-    if (World == GHarness->Server().GetWorld())
-    {
-        return "Server:";
-    }
-    for (int32 Index = 0; Index < GHarness->NumClients(); ++Index)
-    {
-        if (World == GHarness->Client(Index).GetWorld())
-        {
-            return "Client" + std::to_string(Index) + ":";
-        }
-    }
-    return "";
-}
-
 void Log(const UObject* Object, const std::string& Event)
 {
-    EventLog().push_back(MachineOf(Object) + Event);
+    EventLog().push_back((GHarness ? KestovarTest::MachineOf(GHarness, Object) + ":" : std::string()) + Event);
 }
 
 // A content weapon component that logs its effect events, and a content character that logs the two events the

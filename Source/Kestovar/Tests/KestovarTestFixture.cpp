@@ -1,5 +1,8 @@
 #include "KestovarTestFixture.h"
 
+#include "Engine/Engine.h"
+#include "NetTestHarness.h"
+
 #include <cctype>
 
 namespace KestovarTest
@@ -24,6 +27,27 @@ std::string Joined(const std::vector<std::string>& Events)
 FTransform TestGripPoint()
 {
     return FTransform(FRotator(0.0f, 90.0f, 0.0f), FVector(12.0f, -3.0f, 5.0f), FVector(1.0f, 1.0f, 1.0f));
+}
+
+std::string MachineOf(FNetTestHarness* Harness, const UObject* Object)
+{
+    const UWorld* const World = Object ? Object->GetWorld() : nullptr;
+    if (!Harness || !World)
+    {
+        return "Unknown";
+    }
+    if (World == Harness->Server().GetWorld())
+    {
+        return "Server";
+    }
+    for (int32 Index = 0; Index < Harness->NumClients(); ++Index)
+    {
+        if (World == Harness->Client(Index).GetWorld())
+        {
+            return "Client" + std::to_string(Index);
+        }
+    }
+    return "Unknown";
 }
 
 namespace
@@ -146,4 +170,26 @@ void FKestovarTest::AddGripPoint(AWeaponBase2* Weapon, const FTransform& GripPoi
 {
     ASSERT_NE(Weapon, nullptr);
     Weapon->GetWeaponMesh()->AddSocket(FName(TEXT("GripPoint")), GripPoint);
+}
+
+void FKestovarViewportTest::SetUp()
+{
+    FKestovarTest::SetUp();
+    ASSERT_NE(GEngine, nullptr);
+    SavedViewport = GEngine->GameViewport;
+    ViewportClient = NewObject<UGameViewportClient>(GEngine);
+    GEngine->GameViewport = ViewportClient;
+}
+
+void FKestovarViewportTest::TearDown()
+{
+    if (ViewportClient)
+    {
+        ViewportClient->DestroyHeadlessViewport();
+    }
+    if (GEngine)
+    {
+        GEngine->GameViewport = SavedViewport;
+    }
+    FKestovarTest::TearDown();
 }

@@ -4,6 +4,7 @@
 
 #include "Components/ChildActorComponent.h"
 #include "Components/SkeletalMeshComponent.h"
+#include "Engine/GameViewportClient.h"
 #include "Engine/LocalPlayer.h"
 #include "EquipmentBase.h"
 #include "GameFramework/PlayerController.h"
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+class FNetTestHarness;
+
 namespace KestovarTest
 {
 
@@ -27,6 +30,9 @@ std::string Joined(const std::vector<std::string>& Events);
 
 // The grip point the test weapons' meshes carry.
 FTransform TestGripPoint();
+
+// Which of the harness's machines the object's world is: "Server", "Client0", "Client1", ..., or "Unknown".
+std::string MachineOf(FNetTestHarness* Harness, const UObject* Object);
 
 } // namespace KestovarTest
 
@@ -67,4 +73,16 @@ protected:
 
 private:
     int32 ClassCount = 0;
+};
+
+// The same against a game viewport client of the test's own (without a viewport until a test makes one); the
+// engine's viewport client is put back afterwards.
+class FKestovarViewportTest : public FKestovarTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    UGameViewportClient* SavedViewport = nullptr;
+    UGameViewportClient* ViewportClient = nullptr;
 };

@@ -3,6 +3,7 @@
 // that joins later included.
 #include "KestovarGameModeBase.h"
 #include "KestovarGameStateBase.h"
+#include "KestovarTestFixture.h"
 #include "NetDriverTestTypes.h"
 #include "NetTestHarness.h"
 
@@ -22,27 +23,6 @@ namespace
 // the running harness through this pointer.
 FNetTestHarness* GHarness = nullptr;
 std::vector<std::string> GEvents;
-
-std::string MachineOf(const AActor* Actor)
-{
-    const UWorld* const World = Actor ? Actor->GetWorld() : nullptr;
-    if (!GHarness || !World)
-    {
-        return "Unknown";
-    }
-    if (World == GHarness->Server().GetWorld())
-    {
-        return "Server";
-    }
-    for (int32 Index = 0; Index < GHarness->NumClients(); ++Index)
-    {
-        if (World == GHarness->Client(Index).GetWorld())
-        {
-            return "Client" + std::to_string(Index);
-        }
-    }
-    return "Unknown";
-}
 
 class KestovarMatchStartNetTest : public testing::Test
 {
@@ -85,7 +65,7 @@ protected:
                                      AGameState* const GameState = Call.GetObjectAs<AGameState>();
                                      const AGameModeBase* const Mode = GHarness->Server().GetWorld()->GetAuthGameMode();
                                      GEvents.push_back(
-                                         MachineOf(GameState) +
+                                         KestovarTest::MachineOf(GHarness, GameState) +
                                          ":K2_MatchHasStarted state=" + GameState->GetMatchState().ToString().ToUtf8() +
                                          " session=" + std::to_string(Mode->GameSession->GetNumMatchStartsHandled()) +
                                          " matchstarted=" + std::to_string(GameState->GetWorld()->bMatchStarted));

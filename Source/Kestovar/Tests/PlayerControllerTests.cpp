@@ -21,28 +21,9 @@ using KestovarTest::EventLog;
 using KestovarTest::Joined;
 
 // Controllers against a game viewport of the test's own; the engine's viewport client is put back afterwards.
-class PlayerControllerTest : public FKestovarTest
+class PlayerControllerTest : public FKestovarViewportTest
 {
 protected:
-    void SetUp() override
-    {
-        FKestovarTest::SetUp();
-        ASSERT_NE(GEngine, nullptr);
-        SavedViewport = GEngine->GameViewport;
-        ViewportClient = NewObject<UGameViewportClient>(GEngine);
-        GEngine->GameViewport = ViewportClient;
-    }
-
-    void TearDown() override
-    {
-        if (ViewportClient)
-        {
-            ViewportClient->DestroyHeadlessViewport();
-        }
-        GEngine->GameViewport = SavedViewport;
-        FKestovarTest::TearDown();
-    }
-
     // A content controller that logs "Resize(<controller name>)" for each K2_OnViewportResize.
     UClass* ControllerClass()
     {
@@ -80,9 +61,6 @@ protected:
         EXPECT_EQ(Controller->SceneCapture2DRenderTarget->SizeX, Width) << What;
         EXPECT_EQ(Controller->SceneCapture2DRenderTarget->SizeY, Height) << What;
     }
-
-    UGameViewportClient* SavedViewport = nullptr;
-    UGameViewportClient* ViewportClient = nullptr;
 
 private:
     UClass* ContentController = nullptr;

@@ -12,28 +12,9 @@ namespace
 
 // The capture's projection against a game viewport of the test's own; the engine's viewport client is put
 // back afterwards.
-class ProjectionTest : public FKestovarTest
+class ProjectionTest : public FKestovarViewportTest
 {
 protected:
-    void SetUp() override
-    {
-        FKestovarTest::SetUp();
-        ASSERT_NE(GEngine, nullptr);
-        SavedViewport = GEngine->GameViewport;
-        ViewportClient = NewObject<UGameViewportClient>(GEngine);
-        GEngine->GameViewport = ViewportClient;
-    }
-
-    void TearDown() override
-    {
-        if (ViewportClient)
-        {
-            ViewportClient->DestroyHeadlessViewport();
-        }
-        GEngine->GameViewport = SavedViewport;
-        FKestovarTest::TearDown();
-    }
-
     // A character whose camera's own aspect ratio differs from every viewport's in these tests.
     AKestovarCharacterBase* SpawnViewer()
     {
@@ -65,9 +46,6 @@ protected:
     }
 
     static constexpr float CameraAspect = 1.5f;
-
-    UGameViewportClient* SavedViewport = nullptr;
-    UGameViewportClient* ViewportClient = nullptr;
 };
 
 struct FViewportCase
