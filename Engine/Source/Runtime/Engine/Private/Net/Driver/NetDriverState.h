@@ -8,6 +8,7 @@
 #include "Net/NetServerEndpoint.h"
 #include "Net/Replication/NetObjectReference.h"
 #include "Net/Replication/RepLayout.h"
+#include "Net/Replication/ReplicatedMovement.h"
 #include "Templates/UniquePtr.h"
 #include "UObject/WeakObjectPtr.h"
 
@@ -33,22 +34,87 @@ enum class ENetDriverMessage : uint8
     RemoteCall = 6,
     Movement = 7,
     MovementCorrection = 8,
+    ActorMovement = 9,
+    ActorMovementAck = 10,
+};
+
+// Sequence numbers of movement batches wrap at 65536; A is newer than B within half the range.
+inline bool IsNewerMovementSequence(uint16 A, uint16 B)
+{
+    return A != B && static_cast<uint16>(A - B) < 32768;
+}
+
+// How many of its latest movement states a channel (and a client, per actor) keeps as possible baselines.
+inline constexpr int32 NetMovementHistory = 8;
+// How many batches back the server remembers the client's acknowledgements.
+inline constexpr int32 NetMovementAckWindow = 64;
+
+// A movement state sent to one peer in the batch of that sequence.
+struct FNetSentMovement
+{
+    uint16 Sequence = 0;
+    bool bAcked = false;
+    double SendTime = 0.0;
+    FQuantizedMovement State;
+};
+
+// A movement state a client received in the batch of that sequence.
+struct FNetReceivedMovement
+{
+    uint16 Sequence = 0;
+    FQuantizedMovement State;
+};
+
+// The latest entries first; older ones fall out once the history is full.
+template <class T>
+struct FNetMovementRing
+{
+    T Entries[NetMovementHistory];
+    int32 Num = 0;
+
+    T* Newest() { return Num > 0 ? &Entries[0] : nullptr; }
+    void Push(const T& Entry)
+    {
+        for (int32 Index = (Num < NetMovementHistory ? Num : NetMovementHistory - 1); Index > 0; --Index)
+        {
+            Entries[Index] = Entries[Index - 1];
+        }
+        Entries[0] = Entry;
+        Num = Num < NetMovementHistory ? Num + 1 : NetMovementHistory;
+    }
+    // The newest entry sent in Sequence's batch or before it.
+    T* FindAtOrBefore(uint16 Sequence)
+    {
+        for (int32 Index = 0; Index < Num; ++Index)
+        {
+            if (!IsNewerMovementSequence(Entries[Index].Sequence, Sequence))
+            {
+                return &Entries[Index];
+            }
+        }
+        return nullptr;
+    }
+};
+
+// What one peer last received of one replicated object of an actor.
+struct FNetObjectShadow
+{
+    // The object's name below the actor (NAME_None for the actor itself, "Equipment" for a component).
+    FName Key;
+    TUniquePtr<FRepShadowState> Shadow;
+    // The actors its last sends referred to before they were open to the peer.
+    TArray<uint32> WaitingFor;
 };
 
 // One actor open to one peer.
 struct FNetActorChannel
 {
     TWeakObjectPtr<AActor> Actor;
-    // Keyed by the object's path below the actor ("" for the actor itself, "Equipment" for a component).
-    TMap<FString, TUniquePtr<FRepShadowState>> Shadows;
-    // Per object key, the actors its last sends referred to before they were open to the peer.
-    TMap<FString, TArray<uint32>> WaitingFor;
+    TArray<FNetObjectShadow> Objects;
     bool bSentInitial = false;
     double NextUpdateTime = 0.0;
-    bool bHasSentMovement = false;
-    FVector SentLocation = FVector::ZeroVector;
-    FRotator SentRotation = FRotator::ZeroRotator;
-    FVector SentVelocity = FVector::ZeroVector;
+    // The movement states sent to the peer, newest first.
+    FNetMovementRing<FNetSentMovement> SentMovement;
 };
 
 struct FNetPeerState
@@ -57,6 +123,54 @@ struct FNetPeerState
     // Token bucket for the remote calls a client may make.
     double CallTokens = 0.0;
     double CallRefillTime = 0.0;
+
+    // Movement batches: the next sequence, and per slot (sequence modulo the window) the batch last sent there
+    // and whether the client acknowledged it.
+    uint16 NextMovementSequence = 1;
+    struct FMovementAckSlot
+    {
+        uint16 Sequence = 0;
+        bool bSent = false;
+        bool bAcked = false;
+    };
+    FMovementAckSlot MovementAcks[NetMovementAckWindow];
+    bool bHasMovementAck = false;
+    uint16 NewestMovementAck = 0;
+
+    bool IsMovementAcked(uint16 Sequence) const
+    {
+        const FMovementAckSlot& Slot = MovementAcks[Sequence % NetMovementAckWindow];
+        return Slot.bSent && Slot.bAcked && Slot.Sequence == Sequence;
+    }
+};
+
+// One replicated object of an actor as the server sees it this frame, shared by every connection.
+struct FNetServerObject
+{
+    TWeakObjectPtr<UObject> Object;
+    FName Key;
+    // The name as it travels (empty for the actor itself).
+    FString KeyString;
+    TUniquePtr<FRepChangedState> Changes;
+};
+
+// A replicated actor on the server, prepared once per frame for every connection: who owns it, its replicated
+// objects with their changed values, and its movement in network form.
+struct FNetServerActor
+{
+    TWeakObjectPtr<AActor> Actor;
+    uint32 NetId = 0;
+    uint64 PreparedFrame = 0;
+    UNetConnection* OwningConnection = nullptr;
+    // A pawn or controller is an autonomous proxy on its owner's machine.
+    bool bAutonomousOnOwner = false;
+    // Only its owner sees a player controller.
+    bool bOwnerOnly = false;
+    bool bReplicatesMovement = false;
+    FQuantizedMovement Movement;
+    double UpdateInterval = 0.0;
+    // The actor first, then its replicated components.
+    TArray<FNetServerObject> Objects;
 };
 
 // A client's copy of a replicated actor that is waiting for its initial state before it begins play.
@@ -70,6 +184,10 @@ struct FNetClientActor
     FVector TargetLocation = FVector::ZeroVector;
     FRotator TargetRotation = FRotator::ZeroRotator;
     FVector Velocity = FVector::ZeroVector;
+    // The movement states received, newest first; the newest one decides the target.
+    FNetMovementRing<FNetReceivedMovement> ReceivedMovement;
+    bool bHasAppliedMovement = false;
+    uint16 AppliedMovementSequence = 0;
 };
 
 struct FNetDriverState : public INetObjectResolver
@@ -100,6 +218,22 @@ struct FNetDriverState : public INetObjectResolver
 
     std::unordered_map<UNetConnection*, FNetPeerState> Peers;
     std::unordered_map<uint32, FNetClientActor> ClientActors;
+
+    // Server: the replicated actors by network id, and the number of the frame they were last prepared for.
+    std::unordered_map<uint32, FNetServerActor> ServerActors;
+    uint64 ReplicationFrame = 0;
+    // Reused by every send so the frame's loop does not allocate: a message, one object's block, one
+    // movement entry, and the channels whose movement goes in a peer's batches.
+    FNetByteWriter MessageScratch = FNetByteWriter(NetMaxReliableMessageBytes);
+    FNetByteWriter BlockScratch = FNetByteWriter(NetMaxReliableMessageBytes);
+    FNetByteWriter MovementScratch = FNetByteWriter(NetMaxUnreliableMessageBytes);
+    TArray<TPair<uint32, FNetActorChannel*>> PendingMovement;
+
+    // Client: the movement batches received, for the acknowledgement sent back at the next flush.
+    bool bHasMovementBatch = false;
+    bool bMovementAckPending = false;
+    uint16 NewestMovementBatch = 0;
+    uint32 MovementBatchBits = 0;
 
     // The connection whose server call is running, so a failed validation can close it.
     UNetConnection* CallingConnection = nullptr;

@@ -121,7 +121,8 @@ TArray<uint8> SpawnAtInfinity()
 
 TEST_F(NetDriverClientRobustnessTest, MessagesAboutThingsThatDoNotExistHereAreIgnored)
 {
-    const TArray<uint8> Messages[] = {SpawnOfNonActorClass(), TArray<uint8>{4, 9, 0, 0, 0, 0}, TArray<uint8>{5, 9}};
+    const TArray<uint8> Messages[] = {SpawnOfNonActorClass(), TArray<uint8>{4, 9, 0, 0, 0}, TArray<uint8>{5, 9},
+                                      TArray<uint8>{9, 1, 0, 1, 0, 1, 0, 18, 0}};
     for (const TArray<uint8>& Message : Messages)
     {
         Send(Message);
