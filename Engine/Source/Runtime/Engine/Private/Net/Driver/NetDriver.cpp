@@ -379,6 +379,7 @@ public:
             return Info;
         }
         Info.PreparedFrame = State.ReplicationFrame;
+        Info.LiveActor = Actor;
         Info.OwningConnection = Driver.GetOwningConnection(Actor);
         // A frequency that is no positive number falls back to the default rather than stalling the actor.
         const float Frequency = Actor->NetUpdateFrequency;
@@ -409,13 +410,22 @@ public:
             if (Slot >= Info.Objects.Num() || Info.Objects[Slot].Object.Get() != Component)
             {
                 Info.Objects.SetNum(Slot);
+                Info.LastChangeFrame = State.ReplicationFrame;
                 FNetServerObject& Entry = Info.Objects.AddDefaulted_GetRef();
                 Entry.Key = Component->GetFName();
                 Entry.KeyString = Component->GetName();
             }
             PrepareObject(Info.Objects[Slot], Component);
         }
-        Info.Objects.SetNum(NumObjects);
+        if (Info.Objects.Num() != NumObjects)
+        {
+            Info.Objects.SetNum(NumObjects);
+            Info.LastChangeFrame = State.ReplicationFrame;
+        }
+        for (const FNetServerObject& Object : Info.Objects)
+        {
+            Info.LastChangeFrame = FMath::Max(Info.LastChangeFrame, Object.Changes->GetLastChangeFrame());
+        }
         return Info;
     }
 
@@ -471,6 +481,7 @@ public:
         }
         FNetActorChannel& Channel = Peer.Channels[NetId];
         Channel.Actor = Actor;
+        Peer.bOpenedSinceWaitCheck = true;
         return true;
     }
 
@@ -493,7 +504,7 @@ public:
     }
 
     // Appends one object's changed properties as a length-prefixed block; an empty block when nothing changed.
-    bool WriteObjectBlock(const FNetPeerState& Peer, FNetObjectShadow& Object, const FRepChangedState& Changes,
+    bool WriteObjectBlock(FNetPeerState& Peer, FNetObjectShadow& Object, const FRepChangedState& Changes,
                           const FRepSendParams& Params, FNetByteWriter& Out, bool& bOutWroteAny)
     {
         const FRepLayout& Layout = Changes.GetLayout();
@@ -517,6 +528,7 @@ public:
             if (!Peer.Channels.contains(NetId))
             {
                 Object.WaitingFor.AddUnique(NetId);
+                Peer.bAnyWaiting = true;
             }
         }
         bOutWroteAny |= Result.NumWritten > 0;
@@ -539,26 +551,38 @@ public:
         return true;
     }
 
-    // Sends the actor's changed properties when its update is due (or forced); true when it was due.
-    bool SendActorState(UNetConnection* Connection, uint32 NetId, FNetActorChannel& Channel, bool bForce)
+    // Sends the actor's changed properties now, whatever its update frequency.
+    void SendActorState(UNetConnection* Connection, uint32 /*NetId*/, FNetActorChannel& Channel, bool bForce)
     {
         AActor* const Actor = Channel.Actor.Get();
         const auto FoundPeer = State.Peers.find(Connection);
-        if (!Actor || FoundPeer == State.Peers.end())
+        if (Actor && FoundPeer != State.Peers.end())
         {
-            return false;
+            SendActorState(Connection, FoundPeer->second, PrepareActor(Actor, bForce), Channel, bForce);
         }
-        const FNetPeerState& Peer = FoundPeer->second;
+    }
+
+    // Sends the actor's changed properties when its update is due (or forced); true when it was due.
+    bool SendActorState(UNetConnection* Connection, FNetPeerState& Peer, const FNetServerActor& Info,
+                        FNetActorChannel& Channel, bool bForce)
+    {
+        AActor* const Actor = Info.LiveActor;
+        const uint32 NetId = Info.NetId;
         const bool bInitial = !Channel.bSentInitial;
-        if (!bInitial && !bForce && State.Time < Channel.NextUpdateTime)
+        if (!Actor || (!bInitial && !bForce && State.Time < Channel.NextUpdateTime))
         {
             return false;
         }
-        const FNetServerActor& Info = PrepareActor(Actor, bForce);
         Channel.NextUpdateTime = State.Time + Info.UpdateInterval;
         const FRepSendParams Params = MakeSendParams(Info, Connection);
+        if (!bInitial && Channel.SyncedChangeFrame >= Info.LastChangeFrame && Channel.bSyncedOwner == Params.bIsOwner &&
+            Channel.SyncedRole == Params.RemoteRole)
+        {
+            return true;
+        }
         if (!bInitial && IsChannelUpToDate(Info, Channel, Params))
         {
+            MarkChannelSynced(Info, Channel, Params);
             return true;
         }
         FNetByteWriter& Writer = State.MessageScratch;
@@ -594,13 +618,22 @@ public:
         }
         if (!bInitial && !bWroteAny)
         {
+            MarkChannelSynced(Info, Channel, Params);
             return true;
         }
         if (Connection->SendRaw(Writer.GetBytes(), true))
         {
             Channel.bSentInitial = true;
+            MarkChannelSynced(Info, Channel, Params);
         }
         return true;
+    }
+
+    static void MarkChannelSynced(const FNetServerActor& Info, FNetActorChannel& Channel, const FRepSendParams& Params)
+    {
+        Channel.SyncedChangeFrame = Info.LastChangeFrame;
+        Channel.bSyncedOwner = Params.bIsOwner;
+        Channel.SyncedRole = Params.RemoteRole;
     }
 
     // Queues the actor's movement for the peer's batch when it differs from what was last sent, or when what was
@@ -613,15 +646,9 @@ public:
         {
             return;
         }
-        FNetMovementRing<FNetSentMovement>& Sent = Channel.SentMovement;
-        for (int32 Index = 0; Index < Sent.Num; ++Index)
-        {
-            FNetSentMovement& Entry = Sent.Entries[Index];
-            Entry.bAcked = Entry.bAcked || Peer.IsMovementAcked(Entry.Sequence);
-        }
-        const FNetSentMovement* const Newest = Sent.Newest();
+        FNetSentMovement* const Newest = Channel.SentMovement.Newest();
         bool bSend = !Newest || Newest->State != Info.Movement;
-        if (!bSend && !Newest->bAcked)
+        if (!bSend && !IsAcknowledged(Peer, *Newest))
         {
             const FNetConnectionLink* const Link = Connection->GetLink();
             const bool bLost =
@@ -630,8 +657,16 @@ public:
         }
         if (bSend)
         {
-            State.PendingMovement.Add(TPair<uint32, FNetActorChannel*>(Info.NetId, &Channel));
+            State.PendingMovement.Add(TPair<const FNetServerActor*, FNetActorChannel*>(&Info, &Channel));
         }
+    }
+
+    // Whether the peer is known to have received the state (remembered once seen, for when the batch's slot is
+    // reused).
+    static bool IsAcknowledged(const FNetPeerState& Peer, FNetSentMovement& Sent)
+    {
+        Sent.bAcked = Sent.bAcked || Peer.IsMovementAcked(Sent.Sequence);
+        return Sent.bAcked;
     }
 
     // Writes the queued movement in as few unreliable batches as fit. Each state is written against the newest
@@ -639,13 +674,14 @@ public:
     // connection without a network link (nothing acknowledges) gets whole states, taken as received.
     void SendMovementBatches(UNetConnection* Connection, FNetPeerState& Peer)
     {
-        TArray<TPair<uint32, FNetActorChannel*>>& Pending = State.PendingMovement;
+        TArray<TPair<const FNetServerActor*, FNetActorChannel*>>& Pending = State.PendingMovement;
         if (Pending.IsEmpty())
         {
             return;
         }
-        Pending.Sort([](const TPair<uint32, FNetActorChannel*>& A, const TPair<uint32, FNetActorChannel*>& B)
-                     { return A.Key < B.Key; });
+        Pending.Sort([](const TPair<const FNetServerActor*, FNetActorChannel*>& A,
+                        const TPair<const FNetServerActor*, FNetActorChannel*>& B)
+                     { return A.Key->NetId < B.Key->NetId; });
         const bool bAcknowledging = Connection->GetLink() != nullptr;
         const bool bHasBaseline = bAcknowledging && Peer.bHasMovementAck;
         FNetByteWriter& Writer = State.MovementScratch;
@@ -672,17 +708,13 @@ public:
             Connection->SendRaw(Writer.GetBytes(), false);
         };
         Begin();
-        for (const auto& [NetId, Channel] : Pending)
+        for (const auto& [Info, Channel] : Pending)
         {
-            const auto FoundInfo = State.ServerActors.find(NetId);
-            if (FoundInfo == State.ServerActors.end())
-            {
-                continue;
-            }
-            const FQuantizedMovement& Movement = FoundInfo->second.Movement;
-            const FNetSentMovement* Baseline =
+            const uint32 NetId = Info->NetId;
+            const FQuantizedMovement& Movement = Info->Movement;
+            FNetSentMovement* Baseline =
                 bHasBaseline ? Channel->SentMovement.FindAtOrBefore(Peer.NewestMovementAck) : nullptr;
-            if (Baseline && !Baseline->bAcked)
+            if (Baseline && !IsAcknowledged(Peer, *Baseline))
             {
                 Baseline = nullptr;
             }
@@ -727,7 +759,7 @@ public:
         // Every new actor is announced before any state goes out, so references among them resolve.
         for (const FNetServerActor* Info : Actors)
         {
-            AActor* const Actor = Info->Actor.Get();
+            AActor* const Actor = Info->LiveActor;
             if (Actor && IsRelevantToPeer(*Info, Connection) && !Peer.Channels.contains(Info->NetId))
             {
                 OpenChannel(Connection, Peer, Actor);
@@ -736,23 +768,47 @@ public:
         ResendWhatNowResolves(Peer);
         TArray<uint32> Gone;
         State.PendingMovement.Reset();
-        for (auto& [NetId, Channel] : Peer.Channels)
+        size_t NumVisited = 0;
+        const auto Visit = [&](const FNetServerActor& Info, FNetActorChannel& Channel)
         {
-            AActor* const Actor = Channel.Actor.Get();
-            if (!Actor || Actor->IsPendingKillPending())
+            Channel.VisitedFrame = State.ReplicationFrame;
+            ++NumVisited;
+            AActor* const Actor = Info.LiveActor;
+            if (!Actor || Actor->IsPendingKillPending() || !IsRelevantToPeer(Info, Connection))
             {
-                Gone.Add(NetId);
-                continue;
+                Gone.Add(Info.NetId);
+                return;
             }
-            const FNetServerActor& Info = PrepareActor(Actor);
-            if (!IsRelevantToPeer(Info, Connection))
-            {
-                Gone.Add(NetId);
-                continue;
-            }
-            if (SendActorState(Connection, NetId, Channel, false))
+            if (SendActorState(Connection, Peer, Info, Channel, false))
             {
                 QueueMovement(Connection, Peer, Info, Channel, MakeSendParams(Info, Connection));
+            }
+        };
+        for (const FNetServerActor* Info : Actors)
+        {
+            const auto Found = Peer.Channels.find(Info->NetId);
+            if (Found != Peer.Channels.end() && Found->second.VisitedFrame != State.ReplicationFrame)
+            {
+                Visit(*Info, Found->second);
+            }
+        }
+        // Channels of actors outside the frame's list: gone, or no longer gathered but still open.
+        if (NumVisited != Peer.Channels.size())
+        {
+            for (auto& [NetId, Channel] : Peer.Channels)
+            {
+                if (Channel.VisitedFrame == State.ReplicationFrame)
+                {
+                    continue;
+                }
+                AActor* const Actor = Channel.Actor.Get();
+                if (!Actor || Actor->IsPendingKillPending())
+                {
+                    Channel.VisitedFrame = State.ReplicationFrame;
+                    Gone.Add(NetId);
+                    continue;
+                }
+                Visit(PrepareActor(Actor), Channel);
             }
         }
         SendMovementBatches(Connection, Peer);
@@ -767,6 +823,13 @@ public:
     // the object holding it is sent whole again.
     static void ResendWhatNowResolves(FNetPeerState& Peer)
     {
+        // Only an actor newly open to the peer can resolve what waits.
+        if (!Peer.bAnyWaiting || !Peer.bOpenedSinceWaitCheck)
+        {
+            return;
+        }
+        Peer.bOpenedSinceWaitCheck = false;
+        Peer.bAnyWaiting = false;
         for (auto& [NetId, Channel] : Peer.Channels)
         {
             for (FNetObjectShadow& Object : Channel.Objects)
@@ -780,9 +843,11 @@ public:
                             Object.Shadow->Reset();
                         }
                         Object.WaitingFor.Reset();
+                        Channel.SyncedChangeFrame = 0;
                         break;
                     }
                 }
+                Peer.bAnyWaiting |= !Object.WaitingFor.IsEmpty();
             }
         }
     }

@@ -65,31 +65,32 @@ struct FNetReceivedMovement
     FQuantizedMovement State;
 };
 
-// The latest entries first; older ones fall out once the history is full.
+// The latest entries of a movement history; the oldest falls out once it is full.
 template <class T>
 struct FNetMovementRing
 {
     T Entries[NetMovementHistory];
+    int32 Head = 0;
     int32 Num = 0;
 
-    T* Newest() { return Num > 0 ? &Entries[0] : nullptr; }
+    // Back 0 is the newest entry.
+    T& Get(int32 Back) { return Entries[(Head - Back + NetMovementHistory) % NetMovementHistory]; }
+    T* Newest() { return Num > 0 ? &Get(0) : nullptr; }
     void Push(const T& Entry)
     {
-        for (int32 Index = (Num < NetMovementHistory ? Num : NetMovementHistory - 1); Index > 0; --Index)
-        {
-            Entries[Index] = Entries[Index - 1];
-        }
-        Entries[0] = Entry;
+        Head = Num > 0 ? (Head + 1) % NetMovementHistory : 0;
+        Entries[Head] = Entry;
         Num = Num < NetMovementHistory ? Num + 1 : NetMovementHistory;
     }
     // The newest entry sent in Sequence's batch or before it.
     T* FindAtOrBefore(uint16 Sequence)
     {
-        for (int32 Index = 0; Index < Num; ++Index)
+        for (int32 Back = 0; Back < Num; ++Back)
         {
-            if (!IsNewerMovementSequence(Entries[Index].Sequence, Sequence))
+            T& Entry = Get(Back);
+            if (!IsNewerMovementSequence(Entry.Sequence, Sequence))
             {
-                return &Entries[Index];
+                return &Entry;
             }
         }
         return nullptr;
@@ -106,13 +107,20 @@ struct FNetObjectShadow
     TArray<uint32> WaitingFor;
 };
 
-// One actor open to one peer.
+// One actor open to one peer. What every frame reads comes first.
 struct FNetActorChannel
 {
+    // The last frame the channel was visited in.
+    uint64 VisitedFrame = 0;
+    double NextUpdateTime = 0.0;
+    // The actor's change frame that every object's shadow held, and the owner and role it held them under; an
+    // actor that has not changed since costs the peer one comparison.
+    uint64 SyncedChangeFrame = 0;
+    bool bSyncedOwner = false;
+    ENetRole SyncedRole = ROLE_None;
+    bool bSentInitial = false;
     TWeakObjectPtr<AActor> Actor;
     TArray<FNetObjectShadow> Objects;
-    bool bSentInitial = false;
-    double NextUpdateTime = 0.0;
     // The movement states sent to the peer, newest first.
     FNetMovementRing<FNetSentMovement> SentMovement;
 };
@@ -137,6 +145,11 @@ struct FNetPeerState
     bool bHasMovementAck = false;
     uint16 NewestMovementAck = 0;
 
+    // Whether some object waits for an actor to be open to the peer, and whether an actor was opened since the
+    // waiting ones were last looked at.
+    bool bAnyWaiting = false;
+    bool bOpenedSinceWaitCheck = false;
+
     bool IsMovementAcked(uint16 Sequence) const
     {
         const FMovementAckSlot& Slot = MovementAcks[Sequence % NetMovementAckWindow];
@@ -159,6 +172,8 @@ struct FNetServerObject
 struct FNetServerActor
 {
     TWeakObjectPtr<AActor> Actor;
+    // The actor as of the frame it was last prepared for; only valid within that frame.
+    AActor* LiveActor = nullptr;
     uint32 NetId = 0;
     uint64 PreparedFrame = 0;
     UNetConnection* OwningConnection = nullptr;
@@ -169,6 +184,8 @@ struct FNetServerActor
     bool bReplicatesMovement = false;
     FQuantizedMovement Movement;
     double UpdateInterval = 0.0;
+    // The newest frame in which a value of any of its objects changed, or the list of objects did.
+    uint64 LastChangeFrame = 0;
     // The actor first, then its replicated components.
     TArray<FNetServerObject> Objects;
 };
@@ -227,7 +244,7 @@ struct FNetDriverState : public INetObjectResolver
     FNetByteWriter MessageScratch = FNetByteWriter(NetMaxReliableMessageBytes);
     FNetByteWriter BlockScratch = FNetByteWriter(NetMaxReliableMessageBytes);
     FNetByteWriter MovementScratch = FNetByteWriter(NetMaxUnreliableMessageBytes);
-    TArray<TPair<uint32, FNetActorChannel*>> PendingMovement;
+    TArray<TPair<const FNetServerActor*, FNetActorChannel*>> PendingMovement;
 
     // Client: the movement batches received, for the acknowledgement sent back at the next flush.
     bool bHasMovementBatch = false;

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr double LocationScale = 100.0;
-constexpr double VelocityScale = 10.0;
+constexpr double VelocityScale = 1.0;
 constexpr double AngleScale = 65536.0 / 360.0;
 
 constexpr uint8 FlagRelative = 1 << 0;

@@ -1,5 +1,5 @@
 // The compact network form of an actor's movement for the machines that only watch it: location in hundredths
-// of a unit, rotation as 16-bit angles, velocity in tenths of a unit per second, each written as the difference
+// of a unit, rotation as 16-bit angles, velocity in whole units per second, each written as the difference
 // from a state the receiver already holds (or from zero), with only the parts that differ.
 #pragma once
 
