@@ -1289,8 +1289,8 @@ public:
     }
 
     // A batch of movement states for the actors this client watches. Each state is read against the one this
-    // client holds as of the batch the server names as the baseline; the newest batch's state becomes the
-    // target and an older one (overtaken by a newer state) is kept only as a possible baseline.
+    // client holds as of the batch the server names as the baseline, and becomes the target when its batch is
+    // newer than the one last applied; a state that needs a baseline this client does not hold is dropped.
     void HandleActorMovement(UNetConnection* Connection, FNetByteReader& Reader)
     {
         const uint16 Sequence = Reader.ReadUInt16();
@@ -1311,11 +1311,12 @@ public:
             {
                 continue;
             }
-            Record->ReceivedMovement.Push({Sequence, Movement});
+            // Newest wins: a state from an older batch than the one applied is dropped.
             if (Record->bHasAppliedMovement && !IsNewerMovementSequence(Sequence, Record->AppliedMovementSequence))
             {
                 continue;
             }
+            Record->ReceivedMovement.Push({Sequence, Movement});
             Record->bHasAppliedMovement = true;
             Record->AppliedMovementSequence = Sequence;
             ApplyMovementTarget(*Record, Movement);
