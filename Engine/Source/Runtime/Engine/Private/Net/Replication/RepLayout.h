@@ -154,6 +154,10 @@ private:
     {
         TArray<uint8> Bytes;
         TArray<uint32> ReferencedIds;
+        // For values whose memory alone decides their network form (numbers, booleans, enumerations, names and
+        // structures of those): the memory as of the last write, so an unchanged value is not written again.
+        TArray<uint8> Memory;
+        bool bMemoryDecides = false;
         uint64 ChangedFrame = 0;
         // False while the value cannot be written; it is then not sent.
         bool bWritten = false;

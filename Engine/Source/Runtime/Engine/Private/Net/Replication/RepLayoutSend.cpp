@@ -2,9 +2,11 @@
 #include "Net/NetLog.h"
 #include "Net/Replication/NetPropertySerializer.h"
 #include "Net/Replication/RepLayout.h"
+#include "Templates/Casts.h"
 #include "UObject/Class.h"
 #include "UObject/UnrealType.h"
 
+#include <cstring>
 #include <limits>
 
 namespace
@@ -184,9 +186,44 @@ private:
 };
 } // namespace
 
+namespace
+{
+// Whether equal memory always means an equal network form. References do not qualify (the id of the object
+// they name may change), nor do strings and arrays (their memory holds pointers).
+bool DoesMemoryDecide(const UProperty* Property)
+{
+    if (Property->IsA<UBoolProperty>() || Property->IsA<UNumericProperty>() || Property->IsA<UNameProperty>() ||
+        Property->IsA<UEnumProperty>())
+    {
+        return true;
+    }
+    if (const UStructProperty* StructProperty = Cast<UStructProperty>(Property))
+    {
+        if (!StructProperty->Struct)
+        {
+            return false;
+        }
+        for (TFieldIterator<UProperty> It(StructProperty->Struct); It; ++It)
+        {
+            if (!DoesMemoryDecide(*It))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+} // namespace
+
 FRepChangedState::FRepChangedState(const FRepLayout& InLayout) : Layout(&InLayout)
 {
     Entries.SetNum(InLayout.Num());
+    for (int32 Handle = 0; Handle < Entries.Num(); ++Handle)
+    {
+        const UProperty* const Property = InLayout.GetEntries()[Handle].Property;
+        Entries[Handle].bMemoryDecides = Property->ArrayDim == 1 && DoesMemoryDecide(Property);
+    }
 }
 
 void FRepChangedState::Update(const UObject* Object, const INetObjectResolver& Resolver, uint64 Frame)
@@ -204,12 +241,23 @@ void FRepChangedState::Update(const UObject* Object, const INetObjectResolver& R
     {
         const FRepLayoutEntry& Entry = LayoutEntries[Handle];
         FEntry& Current = Entries[Handle];
+        const uint8* const Memory = Entry.Property->ContainerPtrToValuePtr<uint8>(Object);
+        const int32 Size = Entry.Property->ElementSize;
+        if (Current.bMemoryDecides && Current.bWritten && Current.Memory.Num() == Size &&
+            std::memcmp(Current.Memory.GetData(), Memory, Size) == 0)
+        {
+            continue;
+        }
+        if (Current.bMemoryDecides)
+        {
+            Current.Memory.SetNum(Size);
+            std::memcpy(Current.Memory.GetData(), Memory, Size);
+        }
         Value.Reset();
         Serializer.ClearError();
         TArray<uint32> Referenced;
         Recorder.Recorded = &Referenced;
-        const bool bWritten =
-            Serializer.WriteValue(Entry.Property, Entry.Property->ContainerPtrToValuePtr(Object), Value);
+        const bool bWritten = Serializer.WriteValue(Entry.Property, Memory, Value);
         Recorder.Recorded = nullptr;
         if (!bWritten)
         {

@@ -2,6 +2,8 @@
 // would have sent, and an object that did not change costs a connection nothing.
 #include "ReplicationTestFixture.h"
 
+#include <functional>
+#include <limits>
 #include <string>
 
 namespace
@@ -37,7 +39,7 @@ protected:
         {
             return Names;
         }
-        URepTestConditions* const Sink = NewObject<URepTestConditions>(GetTransientPackage());
+        UObject* const Sink = NewObject<UObject>(GetTransientPackage(), const_cast<UClass*>(Layout.GetOwnerClass()));
         FNetByteReader In(Out.GetBytes());
         FNetPropertySerializer ClientSide(&ClientIds);
         FRepReceiveResult Receive;
@@ -100,6 +102,46 @@ TEST_F(FRepChangedStateTest, EveryConnectionGetsWhatItsOwnComparisonWouldSend)
             EXPECT_EQ(SendShared(Changes, *SharedShadows[Connection], Params),
                       SendOwn(Server, *OwnShadows[Connection], Params));
         }
+    }
+}
+
+// Values of every kind, changed one at a time, including changes memory does not show (a referred object gets
+// its id) and memory that changes to the same network form.
+TEST_F(FRepChangedStateTest, EveryKindOfValueGoesWhenItsNetworkFormChanges)
+{
+    URepTestValues* Server = nullptr;
+    URepTestValues* Client = nullptr;
+    MakePair(Server, Client);
+    URepTestPart* const Referred =
+        NewObject<URepTestPart>(GetTransientPackage(), URepTestPart::StaticClass(), FName(TEXT("Referred")));
+    const FRepLayout& Layout = Layouts.GetLayout(URepTestValues::StaticClass());
+    FRepChangedState Changes(Layout);
+    FRepShadowState SharedShadow(Layout);
+    FRepShadowState OwnShadow(Layout);
+    const struct
+    {
+        const char* Name;
+        std::function<void()> Change;
+    } Steps[] = {
+        {"nothing yet", [] {}},
+        {"a number", [&] { Server->Int = 5; }},
+        {"a string", [&] { Server->Text = FString(TEXT("hello")); }},
+        {"a structure", [&] { Server->Location = FVector(1.0, 2.0, 3.0); }},
+        {"a float to NaN", [&] { Server->Float = std::numeric_limits<float>::quiet_NaN(); }},
+        {"NaN stays NaN", [&] { Server->Float = std::numeric_limits<float>::quiet_NaN(); }},
+        {"a name", [&] { Server->Name = FName(TEXT("Gamma")); }},
+        {"an array", [&] { Server->Samples.Add(1.5f); }},
+        {"a reference to an object without an id", [&] { Server->Target = Referred; }},
+        {"the referred object gets its id", [&] { ServerIds.Register(Referred, 77); }},
+        {"nothing", [] {}},
+    };
+    uint64 Frame = 0;
+    for (const auto& Step : Steps)
+    {
+        SCOPED_TRACE(Step.Name);
+        Step.Change();
+        Changes.Update(Server, ServerIds, ++Frame);
+        EXPECT_EQ(SendShared(Changes, SharedShadow, FRepSendParams()), SendOwn(Server, OwnShadow, FRepSendParams()));
     }
 }
 
