@@ -368,9 +368,13 @@ public:
         }
         if (Info.Actor.Get() != Actor)
         {
+            const int32 Slot = Info.Slot != INDEX_NONE                ? Info.Slot
+                               : State.FreeServerActorSlots.IsEmpty() ? State.NumServerActorSlots++
+                                                                      : State.FreeServerActorSlots.Pop();
             Info = FNetServerActor();
             Info.Actor = Actor;
             Info.NetId = NetId;
+            Info.Slot = Slot;
             Info.bAutonomousOnOwner = Actor->IsA<AController>() || Actor->IsA<APawn>();
             Info.bOwnerOnly = Actor->IsA<APlayerController>();
         }
@@ -480,6 +484,7 @@ public:
             return false;
         }
         FNetActorChannel& Channel = Peer.Channels[NetId];
+        Channel.NetId = NetId;
         Channel.Actor = Actor;
         Peer.bOpenedSinceWaitCheck = true;
         return true;
@@ -752,6 +757,30 @@ public:
         Connection->SendRaw(Writer.GetBytes(), true);
     }
 
+    // The peer's channel for the actor, or null when the actor is not open to it.
+    static FNetActorChannel* FindChannel(FNetPeerState& Peer, const FNetServerActor& Info)
+    {
+        if (Info.Slot < Peer.ChannelsBySlot.Num())
+        {
+            FNetActorChannel* const Cached = Peer.ChannelsBySlot[Info.Slot];
+            if (Cached && Cached->NetId == Info.NetId)
+            {
+                return Cached;
+            }
+        }
+        const auto Found = Peer.Channels.find(Info.NetId);
+        if (Found == Peer.Channels.end())
+        {
+            return nullptr;
+        }
+        if (Info.Slot >= Peer.ChannelsBySlot.Num())
+        {
+            Peer.ChannelsBySlot.SetNumZeroed(Info.Slot + 1);
+        }
+        Peer.ChannelsBySlot[Info.Slot] = &Found->second;
+        return &Found->second;
+    }
+
     // One connection's share of a server frame: new actors, changed properties, movement and destructions. The
     // actors come prepared for this frame (PrepareFrame), so the same list serves every connection.
     void ReplicateToPeer(UNetConnection* Connection, FNetPeerState& Peer, const TArray<FNetServerActor*>& Actors)
@@ -760,7 +789,7 @@ public:
         for (const FNetServerActor* Info : Actors)
         {
             AActor* const Actor = Info->LiveActor;
-            if (Actor && IsRelevantToPeer(*Info, Connection) && !Peer.Channels.contains(Info->NetId))
+            if (Actor && IsRelevantToPeer(*Info, Connection) && !FindChannel(Peer, *Info))
             {
                 OpenChannel(Connection, Peer, Actor);
             }
@@ -786,10 +815,10 @@ public:
         };
         for (const FNetServerActor* Info : Actors)
         {
-            const auto Found = Peer.Channels.find(Info->NetId);
-            if (Found != Peer.Channels.end() && Found->second.VisitedFrame != State.ReplicationFrame)
+            FNetActorChannel* const Channel = FindChannel(Peer, *Info);
+            if (Channel && Channel->VisitedFrame != State.ReplicationFrame)
             {
-                Visit(*Info, Found->second);
+                Visit(*Info, *Channel);
             }
         }
         // Channels of actors outside the frame's list: gone, or no longer gathered but still open.
@@ -814,7 +843,15 @@ public:
         SendMovementBatches(Connection, Peer);
         for (uint32 NetId : Gone)
         {
-            Peer.Channels.erase(NetId);
+            const auto Found = Peer.Channels.find(NetId);
+            if (Found != Peer.Channels.end())
+            {
+                for (FNetActorChannel*& Cached : Peer.ChannelsBySlot)
+                {
+                    Cached = Cached == &Found->second ? nullptr : Cached;
+                }
+                Peer.Channels.erase(Found);
+            }
             SendDestroy(Connection, NetId);
         }
     }
@@ -898,7 +935,15 @@ public:
         for (uint32 NetId : Stale)
         {
             State.ForgetNetId(NetId);
-            State.ServerActors.erase(NetId);
+            const auto Found = State.ServerActors.find(NetId);
+            if (Found != State.ServerActors.end())
+            {
+                if (Found->second.Slot != INDEX_NONE)
+                {
+                    State.FreeServerActorSlots.Add(Found->second.Slot);
+                }
+                State.ServerActors.erase(Found);
+            }
         }
     }
 
@@ -1719,6 +1764,9 @@ void UNetDriver::Shutdown(const FString& Reason)
     }
     ClientConnections.Empty();
     State->Peers.clear();
+    State->ServerActors.clear();
+    State->FreeServerActorSlots.Empty();
+    State->NumServerActorSlots = 0;
     State->ClientActors.clear();
     State->IdToObject.clear();
     State->ObjectToId.clear();

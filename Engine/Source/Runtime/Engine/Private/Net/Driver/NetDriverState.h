@@ -110,6 +110,7 @@ struct FNetObjectShadow
 // One actor open to one peer. What every frame reads comes first.
 struct FNetActorChannel
 {
+    uint32 NetId = 0;
     // The last frame the channel was visited in.
     uint64 VisitedFrame = 0;
     double NextUpdateTime = 0.0;
@@ -145,6 +146,10 @@ struct FNetPeerState
     bool bHasMovementAck = false;
     uint16 NewestMovementAck = 0;
 
+    // The channels again, by the slot of their actor's server record (FNetServerActor::Slot), so the frame's
+    // walk finds them without a lookup. An entry may be stale (null, or another actor's): check its NetId.
+    TArray<FNetActorChannel*> ChannelsBySlot;
+
     // Whether some object waits for an actor to be open to the peer, and whether an actor was opened since the
     // waiting ones were last looked at.
     bool bAnyWaiting = false;
@@ -175,6 +180,8 @@ struct FNetServerActor
     // The actor as of the frame it was last prepared for; only valid within that frame.
     AActor* LiveActor = nullptr;
     uint32 NetId = 0;
+    // A small number of its own while it lives, reused after it is gone.
+    int32 Slot = INDEX_NONE;
     uint64 PreparedFrame = 0;
     UNetConnection* OwningConnection = nullptr;
     // A pawn or controller is an autonomous proxy on its owner's machine.
@@ -238,6 +245,8 @@ struct FNetDriverState : public INetObjectResolver
 
     // Server: the replicated actors by network id, and the number of the frame they were last prepared for.
     std::unordered_map<uint32, FNetServerActor> ServerActors;
+    TArray<int32> FreeServerActorSlots;
+    int32 NumServerActorSlots = 0;
     uint64 ReplicationFrame = 0;
     // Reused by every send so the frame's loop does not allocate: a message, one object's block, one
     // movement entry, and the channels whose movement goes in a peer's batches.

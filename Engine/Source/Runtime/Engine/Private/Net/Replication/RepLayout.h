@@ -158,6 +158,11 @@ private:
         // structures of those): the memory as of the last write, so an unchanged value is not written again.
         TArray<uint8> Memory;
         bool bMemoryDecides = false;
+        // For a plain object reference: the object it held at the last write, and the id that named it then
+        // (0 when it went by path or as none). The same object under the same id is the same network form.
+        bool bIsReference = false;
+        const UObject* Referenced = nullptr;
+        uint32 ReferencedNetId = 0;
         uint64 ChangedFrame = 0;
         // False while the value cannot be written; it is then not sent.
         bool bWritten = false;

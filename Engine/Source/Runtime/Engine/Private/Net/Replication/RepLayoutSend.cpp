@@ -223,6 +223,7 @@ FRepChangedState::FRepChangedState(const FRepLayout& InLayout) : Layout(&InLayou
     {
         const UProperty* const Property = InLayout.GetEntries()[Handle].Property;
         Entries[Handle].bMemoryDecides = Property->ArrayDim == 1 && DoesMemoryDecide(Property);
+        Entries[Handle].bIsReference = Property->ArrayDim == 1 && Property->IsA<UObjectProperty>();
     }
 }
 
@@ -252,6 +253,19 @@ void FRepChangedState::Update(const UObject* Object, const INetObjectResolver& R
         {
             Current.Memory.SetNum(Size);
             std::memcpy(Current.Memory.GetData(), Memory, Size);
+        }
+        if (Current.bIsReference)
+        {
+            // A live object with an id of its own travels as that id alone; none travels as none.
+            const UObject* const Target = *reinterpret_cast<const UObject* const*>(Memory);
+            const uint32 TargetId = IsValid(Target) ? Resolver.GetNetIdForObject(Target) : 0;
+            if (Current.bWritten && Target == Current.Referenced && TargetId == Current.ReferencedNetId &&
+                (Target == nullptr || TargetId != 0))
+            {
+                continue;
+            }
+            Current.Referenced = Target;
+            Current.ReferencedNetId = TargetId;
         }
         Value.Reset();
         Serializer.ClearError();
