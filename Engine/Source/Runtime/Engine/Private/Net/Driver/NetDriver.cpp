@@ -651,7 +651,7 @@ public:
         {
             return;
         }
-        FNetSentMovement* const Newest = Channel.SentMovement.Newest();
+        FNetSentMovement* const Newest = Channel.bHasSentMovement ? &Channel.NewestSentMovement : nullptr;
         bool bSend = !Newest || Newest->State != Info.Movement;
         if (!bSend && !IsAcknowledged(Peer, *Newest))
         {
@@ -744,6 +744,8 @@ public:
             Sent.SendTime = State.Time;
             Sent.State = Movement;
             Channel->SentMovement.Push(Sent);
+            Channel->NewestSentMovement = Sent;
+            Channel->bHasSentMovement = true;
         }
         Finish();
         Pending.Reset();
@@ -813,8 +815,27 @@ public:
                 QueueMovement(Connection, Peer, Info, Channel, MakeSendParams(Info, Connection));
             }
         };
-        for (const FNetServerActor* Info : Actors)
+        // The channels lie apart in memory: each is fetched a few actors ahead of its visit.
+        constexpr int32 FetchAhead = 8;
+        const auto Prefetch = [&](int32 Index)
         {
+            if (Index < Actors.Num() && Actors[Index]->Slot < Peer.ChannelsBySlot.Num())
+            {
+                if (const FNetActorChannel* const Ahead = Peer.ChannelsBySlot[Actors[Index]->Slot])
+                {
+                    __builtin_prefetch(Ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(Ahead) + 64);
+                }
+            }
+        };
+        for (int32 Index = 0; Index < FetchAhead; ++Index)
+        {
+            Prefetch(Index);
+        }
+        for (int32 Index = 0; Index < Actors.Num(); ++Index)
+        {
+            Prefetch(Index + FetchAhead);
+            const FNetServerActor* const Info = Actors[Index];
             FNetActorChannel* const Channel = FindChannel(Peer, *Info);
             if (Channel && Channel->VisitedFrame != State.ReplicationFrame)
             {

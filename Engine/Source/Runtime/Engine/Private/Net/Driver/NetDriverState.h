@@ -120,6 +120,9 @@ struct FNetActorChannel
     bool bSyncedOwner = false;
     ENetRole SyncedRole = ROLE_None;
     bool bSentInitial = false;
+    bool bHasSentMovement = false;
+    // The newest movement state sent (also the newest in SentMovement), here beside what every frame reads.
+    FNetSentMovement NewestSentMovement;
     TWeakObjectPtr<AActor> Actor;
     TArray<FNetObjectShadow> Objects;
     // The movement states sent to the peer, newest first.
