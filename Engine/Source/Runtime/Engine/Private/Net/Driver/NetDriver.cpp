@@ -248,7 +248,12 @@ public:
         Connection->PlayerController = nullptr;
         if (Controller && !Controller->IsPendingKillPending() && Driver.World)
         {
-            // Logout runs from the controller's destruction.
+            // The player has gone: the controller no longer has one, so its destruction also takes the pawn
+            // nobody will come back for. Logout runs from the controller's destruction.
+            if (Controller->GetPlayer() == Connection)
+            {
+                Controller->SetPlayer(nullptr);
+            }
             Driver.World->DestroyActor(Controller);
         }
     }
@@ -338,12 +343,107 @@ public:
         }
     }
 
-    FRepSendParams MakeSendParams(AActor* Actor, UNetConnection* Connection) const
+    // Brings one object's shared values up to this frame, remaking them when its class's layout is new.
+    void PrepareObject(FNetServerObject& Entry, UObject* Object)
+    {
+        const FRepLayout& Layout = State.Layouts.GetLayout(Object->GetClass());
+        if (!Entry.Changes || &Entry.Changes->GetLayout() != &Layout || Entry.Object.Get() != Object)
+        {
+            Entry.Object = Object;
+            Entry.Changes = MakeUnique<FRepChangedState>(Layout);
+        }
+        Entry.Changes->Update(Object, State, State.ReplicationFrame);
+    }
+
+    // What every connection needs of the actor this frame, worked out once: owner, role kind, the values of the
+    // actor and its replicated components, and its movement. bFresh starts a new frame first, for a send between
+    // flushes.
+    FNetServerActor& PrepareActor(AActor* Actor, bool bFresh = false)
+    {
+        const uint32 NetId = State.AssignNetId(Actor);
+        FNetServerActor& Info = State.ServerActors[NetId];
+        if (bFresh)
+        {
+            ++State.ReplicationFrame;
+        }
+        if (Info.Actor.Get() != Actor)
+        {
+            const int32 Slot = Info.Slot != INDEX_NONE                ? Info.Slot
+                               : State.FreeServerActorSlots.IsEmpty() ? State.NumServerActorSlots++
+                                                                      : State.FreeServerActorSlots.Pop();
+            Info = FNetServerActor();
+            Info.Actor = Actor;
+            Info.NetId = NetId;
+            Info.Slot = Slot;
+            Info.bAutonomousOnOwner = Actor->IsA<AController>() || Actor->IsA<APawn>();
+            Info.bOwnerOnly = Actor->IsA<APlayerController>();
+        }
+        if (Info.PreparedFrame == State.ReplicationFrame)
+        {
+            return Info;
+        }
+        Info.PreparedFrame = State.ReplicationFrame;
+        Info.LiveActor = Actor;
+        Info.OwningConnection = Driver.GetOwningConnection(Actor);
+        // A frequency that is no positive number falls back to the default rather than stalling the actor.
+        const float Frequency = Actor->NetUpdateFrequency;
+        Info.UpdateInterval = std::isfinite(Frequency) && Frequency > 0.0f
+                                  ? FMath::Max(1.0 / static_cast<double>(Frequency), MinActorUpdateInterval)
+                                  : DefaultActorUpdateInterval;
+        Info.bReplicatesMovement = Actor->bReplicateMovement;
+        if (Info.bReplicatesMovement)
+        {
+            Info.Movement =
+                FQuantizedMovement::Make(Actor->GetActorLocation(), Actor->GetActorRotation(), GetActorVelocity(Actor));
+        }
+
+        if (Info.Objects.IsEmpty())
+        {
+            Info.Objects.AddDefaulted();
+        }
+        PrepareObject(Info.Objects[0], Actor);
+        thread_local TArray<UActorComponent*> Components;
+        Components.Reset();
+        GetReplicatedComponents(Actor, Components);
+        // Components keep their slots while the list stays the same; a change of the list rebuilds the rest.
+        const int32 NumObjects = Components.Num() + 1;
+        for (int32 Index = 0; Index < Components.Num(); ++Index)
+        {
+            UActorComponent* const Component = Components[Index];
+            const int32 Slot = Index + 1;
+            if (Slot >= Info.Objects.Num() || Info.Objects[Slot].Object.Get() != Component)
+            {
+                Info.Objects.SetNum(Slot);
+                Info.LastChangeFrame = State.ReplicationFrame;
+                FNetServerObject& Entry = Info.Objects.AddDefaulted_GetRef();
+                Entry.Key = Component->GetFName();
+                Entry.KeyString = Component->GetName();
+            }
+            PrepareObject(Info.Objects[Slot], Component);
+        }
+        if (Info.Objects.Num() != NumObjects)
+        {
+            Info.Objects.SetNum(NumObjects);
+            Info.LastChangeFrame = State.ReplicationFrame;
+        }
+        for (const FNetServerObject& Object : Info.Objects)
+        {
+            Info.LastChangeFrame = FMath::Max(Info.LastChangeFrame, Object.Changes->GetLastChangeFrame());
+        }
+        return Info;
+    }
+
+    static FRepSendParams MakeSendParams(const FNetServerActor& Info, UNetConnection* Connection)
     {
         FRepSendParams Params;
-        Params.bIsOwner = Driver.GetOwningConnection(Actor) == Connection;
-        Params.RemoteRole = RoleOnPeer(Actor, Connection);
+        Params.bIsOwner = Info.OwningConnection == Connection;
+        Params.RemoteRole = Params.bIsOwner && Info.bAutonomousOnOwner ? ROLE_AutonomousProxy : ROLE_SimulatedProxy;
         return Params;
+    }
+
+    static bool IsRelevantToPeer(const FNetServerActor& Info, UNetConnection* Connection)
+    {
+        return !Info.bOwnerOnly || Info.OwningConnection == Connection;
     }
 
     ENetRole RoleOnPeer(AActor* Actor, UNetConnection* Connection) const
@@ -384,34 +484,56 @@ public:
             return false;
         }
         FNetActorChannel& Channel = Peer.Channels[NetId];
+        Channel.NetId = NetId;
         Channel.Actor = Actor;
+        Peer.bOpenedSinceWaitCheck = true;
         return true;
     }
 
+    static FNetObjectShadow& FindShadow(FNetActorChannel& Channel, int32 Slot, FName Key)
+    {
+        if (Slot < Channel.Objects.Num() && Channel.Objects[Slot].Key == Key)
+        {
+            return Channel.Objects[Slot];
+        }
+        for (FNetObjectShadow& Object : Channel.Objects)
+        {
+            if (Object.Key == Key)
+            {
+                return Object;
+            }
+        }
+        FNetObjectShadow& Added = Channel.Objects.AddDefaulted_GetRef();
+        Added.Key = Key;
+        return Added;
+    }
+
     // Appends one object's changed properties as a length-prefixed block; an empty block when nothing changed.
-    bool WriteObjectBlock(const FNetPeerState& Peer, FNetActorChannel& Channel, const FString& Key, UObject* Object,
+    bool WriteObjectBlock(FNetPeerState& Peer, FNetObjectShadow& Object, const FRepChangedState& Changes,
                           const FRepSendParams& Params, FNetByteWriter& Out, bool& bOutWroteAny)
     {
-        TUniquePtr<FRepShadowState>* Shadow = Channel.Shadows.Find(Key);
-        const FRepLayout& Layout = State.Layouts.GetLayout(Object->GetClass());
-        if (!Shadow || &(*Shadow)->GetLayout() != &Layout)
+        const FRepLayout& Layout = Changes.GetLayout();
+        if (!Object.Shadow || &Object.Shadow->GetLayout() != &Layout)
         {
-            Shadow = &Channel.Shadows.Add(Key, MakeUnique<FRepShadowState>(Layout));
+            Object.Shadow = MakeUnique<FRepShadowState>(Layout);
         }
-        FNetByteWriter Block(MaxMessageBytes);
-        FPeerResolver Resolver(State, Peer);
-        FNetPropertySerializer Serializer(&Resolver);
-        const FRepSendResult Result = Layout.SendProperties(Object, **Shadow, Params, Serializer, Block);
+        FNetByteWriter& Block = State.BlockScratch;
+        Block.Reset();
+        thread_local TArray<uint32> Referenced;
+        Referenced.Reset();
+        const FRepSendResult Result = Layout.SendChanges(Changes, *Object.Shadow, Params, Block, &Referenced);
         if (!Result.bOk)
         {
             return false;
         }
-        if (!Resolver.NotOpen.IsEmpty())
+        // References to actors not open to the peer read as none there; the object is sent whole again once
+        // they are.
+        for (const uint32 NetId : Referenced)
         {
-            TArray<uint32>& Waiting = Channel.WaitingFor.FindOrAdd(Key);
-            for (const uint32 NetId : Resolver.NotOpen)
+            if (!Peer.Channels.contains(NetId))
             {
-                Waiting.AddUnique(NetId);
+                Object.WaitingFor.AddUnique(NetId);
+                Peer.bAnyWaiting = true;
             }
         }
         bOutWroteAny |= Result.NumWritten > 0;
@@ -419,79 +541,214 @@ public:
         return !Out.IsError();
     }
 
-    void SendActorState(UNetConnection* Connection, uint32 NetId, FNetActorChannel& Channel, bool bForce)
+    // Whether every object of the actor is as the peer last received it, under the same owner and role.
+    bool IsChannelUpToDate(const FNetServerActor& Info, FNetActorChannel& Channel, const FRepSendParams& Params)
+    {
+        for (int32 Slot = 0; Slot < Info.Objects.Num(); ++Slot)
+        {
+            const FNetServerObject& Object = Info.Objects[Slot];
+            const FNetObjectShadow& Shadow = FindShadow(Channel, Slot, Object.Key);
+            if (!Shadow.Shadow || !Object.Changes || !Shadow.Shadow->IsSyncedWith(*Object.Changes, Params))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Sends the actor's changed properties now, whatever its update frequency.
+    void SendActorState(UNetConnection* Connection, uint32 /*NetId*/, FNetActorChannel& Channel, bool bForce)
     {
         AActor* const Actor = Channel.Actor.Get();
         const auto FoundPeer = State.Peers.find(Connection);
-        if (!Actor || FoundPeer == State.Peers.end())
+        if (Actor && FoundPeer != State.Peers.end())
         {
-            return;
+            SendActorState(Connection, FoundPeer->second, PrepareActor(Actor, bForce), Channel, bForce);
         }
-        const FNetPeerState& Peer = FoundPeer->second;
+    }
+
+    // Sends the actor's changed properties when its update is due (or forced); true when it was due.
+    bool SendActorState(UNetConnection* Connection, FNetPeerState& Peer, const FNetServerActor& Info,
+                        FNetActorChannel& Channel, bool bForce)
+    {
+        AActor* const Actor = Info.LiveActor;
+        const uint32 NetId = Info.NetId;
         const bool bInitial = !Channel.bSentInitial;
-        if (!bInitial && !bForce && State.Time < Channel.NextUpdateTime)
+        if (!Actor || (!bInitial && !bForce && State.Time < Channel.NextUpdateTime))
         {
-            return;
+            return false;
         }
-        // A frequency that is no positive number falls back to the default rather than stalling the actor.
-        const float Frequency = Actor->NetUpdateFrequency;
-        const double Interval = std::isfinite(Frequency) && Frequency > 0.0f
-                                    ? FMath::Max(1.0 / static_cast<double>(Frequency), MinActorUpdateInterval)
-                                    : DefaultActorUpdateInterval;
-        Channel.NextUpdateTime = State.Time + Interval;
-        const FRepSendParams Params = MakeSendParams(Actor, Connection);
-        FNetByteWriter Writer(MaxMessageBytes);
+        Channel.NextUpdateTime = State.Time + Info.UpdateInterval;
+        const FRepSendParams Params = MakeSendParams(Info, Connection);
+        if (!bInitial && Channel.SyncedChangeFrame >= Info.LastChangeFrame && Channel.bSyncedOwner == Params.bIsOwner &&
+            Channel.SyncedRole == Params.RemoteRole)
+        {
+            return true;
+        }
+        if (!bInitial && IsChannelUpToDate(Info, Channel, Params))
+        {
+            MarkChannelSynced(Info, Channel, Params);
+            return true;
+        }
+        FNetByteWriter& Writer = State.MessageScratch;
+        Writer.Reset();
         Writer.WriteUInt8(static_cast<uint8>(ENetDriverMessage::ActorState));
         Writer.WriteVarUInt32(NetId);
         Writer.WriteBool(bInitial);
         bool bWroteAny = false;
-        bool bOk = WriteObjectBlock(Peer, Channel, FString(), Actor, Params, Writer, bWroteAny);
-
-        TArray<UActorComponent*> Components;
-        GetReplicatedComponents(Actor, Components);
-        Writer.WriteVarUInt32(static_cast<uint32>(Components.Num()));
-        for (UActorComponent* Component : Components)
+        bool bOk = true;
+        for (int32 Slot = 0; Slot < Info.Objects.Num() && bOk; ++Slot)
         {
-            Writer.WriteStringUtf8(Component->GetName());
-            bOk = bOk && WriteObjectBlock(Peer, Channel, Component->GetName(), Component, Params, Writer, bWroteAny);
+            const FNetServerObject& Object = Info.Objects[Slot];
+            if (Slot == 1)
+            {
+                Writer.WriteVarUInt32(static_cast<uint32>(Info.Objects.Num() - 1));
+            }
+            if (Slot > 0)
+            {
+                Writer.WriteStringUtf8(Object.KeyString);
+            }
+            bOk = WriteObjectBlock(Peer, FindShadow(Channel, Slot, Object.Key), *Object.Changes, Params, Writer,
+                                   bWroteAny);
         }
-
-        // Movement goes to simulated proxies only: the owner of an autonomous actor moves it itself.
-        const bool bSendMovement = Actor->bReplicateMovement && Params.RemoteRole == ROLE_SimulatedProxy;
-        const FVector Location = Actor->GetActorLocation();
-        const FRotator Rotation = Actor->GetActorRotation();
-        const FVector Velocity = GetActorVelocity(Actor);
-        const bool bMovementChanged =
-            bSendMovement && (!Channel.bHasSentMovement || Location != Channel.SentLocation ||
-                              Rotation != Channel.SentRotation || Velocity != Channel.SentVelocity);
-        Writer.WriteBool(bMovementChanged);
-        if (bMovementChanged)
+        if (Info.Objects.Num() == 1)
         {
-            WriteVector(Writer, Location);
-            WriteRotator(Writer, Rotation);
-            WriteVector(Writer, Velocity);
+            Writer.WriteVarUInt32(0);
         }
         if (!bOk || Writer.IsError())
         {
             UE_LOG(LogNet, Warning, TEXT("%s: the state of %s does not fit one message"), *DescribePeer(Connection),
                    *Actor->GetName());
-            return;
+            return true;
         }
-        if (!bInitial && !bWroteAny && !bMovementChanged)
+        if (!bInitial && !bWroteAny)
         {
-            return;
+            MarkChannelSynced(Info, Channel, Params);
+            return true;
         }
         if (Connection->SendRaw(Writer.GetBytes(), true))
         {
             Channel.bSentInitial = true;
-            if (bMovementChanged)
-            {
-                Channel.bHasSentMovement = true;
-                Channel.SentLocation = Location;
-                Channel.SentRotation = Rotation;
-                Channel.SentVelocity = Velocity;
-            }
+            MarkChannelSynced(Info, Channel, Params);
         }
+        return true;
+    }
+
+    static void MarkChannelSynced(const FNetServerActor& Info, FNetActorChannel& Channel, const FRepSendParams& Params)
+    {
+        Channel.SyncedChangeFrame = Info.LastChangeFrame;
+        Channel.bSyncedOwner = Params.bIsOwner;
+        Channel.SyncedRole = Params.RemoteRole;
+    }
+
+    // Queues the actor's movement for the peer's batch when it differs from what was last sent, or when what was
+    // last sent is not known to have arrived: a later batch was acknowledged without it, or the resend timeout
+    // passed. Movement goes to simulated proxies only: the owner of an autonomous actor moves it itself.
+    void QueueMovement(UNetConnection* Connection, FNetPeerState& Peer, const FNetServerActor& Info,
+                       FNetActorChannel& Channel, const FRepSendParams& Params)
+    {
+        if (!Info.bReplicatesMovement || Params.RemoteRole != ROLE_SimulatedProxy)
+        {
+            return;
+        }
+        FNetSentMovement* const Newest = Channel.bHasSentMovement ? &Channel.NewestSentMovement : nullptr;
+        bool bSend = !Newest || Newest->State != Info.Movement;
+        if (!bSend && !IsAcknowledged(Peer, *Newest))
+        {
+            const FNetConnectionLink* const Link = Connection->GetLink();
+            const bool bLost =
+                Peer.bHasMovementAck && IsNewerMovementSequence(Peer.NewestMovementAck, Newest->Sequence);
+            bSend = bLost || (Link && State.Time - Newest->SendTime >= Link->GetResendTimeoutSeconds());
+        }
+        if (bSend)
+        {
+            State.PendingMovement.Add(TPair<const FNetServerActor*, FNetActorChannel*>(&Info, &Channel));
+        }
+    }
+
+    // Whether the peer is known to have received the state (remembered once seen, for when the batch's slot is
+    // reused).
+    static bool IsAcknowledged(const FNetPeerState& Peer, FNetSentMovement& Sent)
+    {
+        Sent.bAcked = Sent.bAcked || Peer.IsMovementAcked(Sent.Sequence);
+        return Sent.bAcked;
+    }
+
+    // Writes the queued movement in as few unreliable batches as fit. Each state is written against the newest
+    // one the peer acknowledged (as of the batch the peer acknowledged last), or whole when there is none; a
+    // connection without a network link (nothing acknowledges) gets whole states, taken as received.
+    void SendMovementBatches(UNetConnection* Connection, FNetPeerState& Peer)
+    {
+        TArray<TPair<const FNetServerActor*, FNetActorChannel*>>& Pending = State.PendingMovement;
+        if (Pending.IsEmpty())
+        {
+            return;
+        }
+        Pending.Sort([](const TPair<const FNetServerActor*, FNetActorChannel*>& A,
+                        const TPair<const FNetServerActor*, FNetActorChannel*>& B)
+                     { return A.Key->NetId < B.Key->NetId; });
+        const bool bAcknowledging = Connection->GetLink() != nullptr;
+        const bool bHasBaseline = bAcknowledging && Peer.bHasMovementAck;
+        FNetByteWriter& Writer = State.MovementScratch;
+        FNetByteWriter Entry(64);
+        uint16 Sequence = 0;
+        int32 Count = 0;
+        uint32 PreviousId = 0;
+        const auto Begin = [&]()
+        {
+            Sequence = Peer.NextMovementSequence++;
+            Peer.MovementAcks[Sequence % NetMovementAckWindow] = {Sequence, true, false};
+            Writer.Reset();
+            Writer.WriteUInt8(static_cast<uint8>(ENetDriverMessage::ActorMovement));
+            Writer.WriteUInt16(Sequence);
+            Writer.WriteUInt16(bHasBaseline ? Peer.NewestMovementAck : Sequence);
+            Writer.WriteUInt16(0);
+            Count = 0;
+            PreviousId = 0;
+        };
+        const auto Finish = [&]()
+        {
+            Writer.PatchUInt8(5, static_cast<uint8>(Count & 0xFF));
+            Writer.PatchUInt8(6, static_cast<uint8>(Count >> 8));
+            Connection->SendRaw(Writer.GetBytes(), false);
+        };
+        Begin();
+        for (const auto& [Info, Channel] : Pending)
+        {
+            const uint32 NetId = Info->NetId;
+            const FQuantizedMovement& Movement = Info->Movement;
+            FNetSentMovement* Baseline =
+                bHasBaseline ? Channel->SentMovement.FindAtOrBefore(Peer.NewestMovementAck) : nullptr;
+            if (Baseline && !IsAcknowledged(Peer, *Baseline))
+            {
+                Baseline = nullptr;
+            }
+            for (int32 Attempt = 0; Attempt < 2; ++Attempt)
+            {
+                Entry.Reset();
+                Entry.WriteVarInt32(static_cast<int32>(NetId - PreviousId));
+                ReplicatedMovement::Write(Entry, Movement, Baseline ? &Baseline->State : nullptr);
+                if (Entry.Num() <= Writer.GetRemaining() || Count == 0)
+                {
+                    break;
+                }
+                Finish();
+                Begin();
+            }
+            Writer.WriteBytes(Entry.GetData(), Entry.Num());
+            ++Count;
+            PreviousId = NetId;
+            FNetSentMovement Sent;
+            Sent.Sequence = Sequence;
+            Sent.bAcked = !bAcknowledging;
+            Sent.SendTime = State.Time;
+            Sent.State = Movement;
+            Channel->SentMovement.Push(Sent);
+            Channel->NewestSentMovement = Sent;
+            Channel->bHasSentMovement = true;
+        }
+        Finish();
+        Pending.Reset();
     }
 
     void SendDestroy(UNetConnection* Connection, uint32 NetId)
@@ -502,31 +759,120 @@ public:
         Connection->SendRaw(Writer.GetBytes(), true);
     }
 
-    void ReplicateToPeer(UNetConnection* Connection, FNetPeerState& Peer, const TArray<AActor*>& Actors)
+    // The peer's channel for the actor, or null when the actor is not open to it.
+    static FNetActorChannel* FindChannel(FNetPeerState& Peer, const FNetServerActor& Info)
+    {
+        if (Info.Slot < Peer.ChannelsBySlot.Num())
+        {
+            FNetActorChannel* const Cached = Peer.ChannelsBySlot[Info.Slot];
+            if (Cached && Cached->NetId == Info.NetId)
+            {
+                return Cached;
+            }
+        }
+        const auto Found = Peer.Channels.find(Info.NetId);
+        if (Found == Peer.Channels.end())
+        {
+            return nullptr;
+        }
+        if (Info.Slot >= Peer.ChannelsBySlot.Num())
+        {
+            Peer.ChannelsBySlot.SetNumZeroed(Info.Slot + 1);
+        }
+        Peer.ChannelsBySlot[Info.Slot] = &Found->second;
+        return &Found->second;
+    }
+
+    // One connection's share of a server frame: new actors, changed properties, movement and destructions. The
+    // actors come prepared for this frame (PrepareFrame), so the same list serves every connection.
+    void ReplicateToPeer(UNetConnection* Connection, FNetPeerState& Peer, const TArray<FNetServerActor*>& Actors)
     {
         // Every new actor is announced before any state goes out, so references among them resolve.
-        for (AActor* Actor : Actors)
+        for (const FNetServerActor* Info : Actors)
         {
-            if (IsRelevantTo(Driver, Actor, Connection))
+            AActor* const Actor = Info->LiveActor;
+            if (Actor && IsRelevantToPeer(*Info, Connection) && !FindChannel(Peer, *Info))
             {
                 OpenChannel(Connection, Peer, Actor);
             }
         }
         ResendWhatNowResolves(Peer);
         TArray<uint32> Gone;
-        for (auto& [NetId, Channel] : Peer.Channels)
+        State.PendingMovement.Reset();
+        size_t NumVisited = 0;
+        const auto Visit = [&](const FNetServerActor& Info, FNetActorChannel& Channel)
         {
-            AActor* const Actor = Channel.Actor.Get();
-            if (!Actor || Actor->IsPendingKillPending() || !IsRelevantTo(Driver, Actor, Connection))
+            Channel.VisitedFrame = State.ReplicationFrame;
+            ++NumVisited;
+            AActor* const Actor = Info.LiveActor;
+            if (!Actor || Actor->IsPendingKillPending() || !IsRelevantToPeer(Info, Connection))
             {
-                Gone.Add(NetId);
-                continue;
+                Gone.Add(Info.NetId);
+                return;
             }
-            SendActorState(Connection, NetId, Channel, false);
+            if (SendActorState(Connection, Peer, Info, Channel, false))
+            {
+                QueueMovement(Connection, Peer, Info, Channel, MakeSendParams(Info, Connection));
+            }
+        };
+        // The channels lie apart in memory: each is fetched a few actors ahead of its visit.
+        constexpr int32 FetchAhead = 8;
+        const auto Prefetch = [&](int32 Index)
+        {
+            if (Index < Actors.Num() && Actors[Index]->Slot < Peer.ChannelsBySlot.Num())
+            {
+                if (const FNetActorChannel* const Ahead = Peer.ChannelsBySlot[Actors[Index]->Slot])
+                {
+                    __builtin_prefetch(Ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(Ahead) + 64);
+                }
+            }
+        };
+        for (int32 Index = 0; Index < FetchAhead; ++Index)
+        {
+            Prefetch(Index);
         }
+        for (int32 Index = 0; Index < Actors.Num(); ++Index)
+        {
+            Prefetch(Index + FetchAhead);
+            const FNetServerActor* const Info = Actors[Index];
+            FNetActorChannel* const Channel = FindChannel(Peer, *Info);
+            if (Channel && Channel->VisitedFrame != State.ReplicationFrame)
+            {
+                Visit(*Info, *Channel);
+            }
+        }
+        // Channels of actors outside the frame's list: gone, or no longer gathered but still open.
+        if (NumVisited != Peer.Channels.size())
+        {
+            for (auto& [NetId, Channel] : Peer.Channels)
+            {
+                if (Channel.VisitedFrame == State.ReplicationFrame)
+                {
+                    continue;
+                }
+                AActor* const Actor = Channel.Actor.Get();
+                if (!Actor || Actor->IsPendingKillPending())
+                {
+                    Channel.VisitedFrame = State.ReplicationFrame;
+                    Gone.Add(NetId);
+                    continue;
+                }
+                Visit(PrepareActor(Actor), Channel);
+            }
+        }
+        SendMovementBatches(Connection, Peer);
         for (uint32 NetId : Gone)
         {
-            Peer.Channels.erase(NetId);
+            const auto Found = Peer.Channels.find(NetId);
+            if (Found != Peer.Channels.end())
+            {
+                for (FNetActorChannel*& Cached : Peer.ChannelsBySlot)
+                {
+                    Cached = Cached == &Found->second ? nullptr : Cached;
+                }
+                Peer.Channels.erase(Found);
+            }
             SendDestroy(Connection, NetId);
         }
     }
@@ -535,35 +881,57 @@ public:
     // the object holding it is sent whole again.
     static void ResendWhatNowResolves(FNetPeerState& Peer)
     {
+        // Only an actor newly open to the peer can resolve what waits.
+        if (!Peer.bAnyWaiting || !Peer.bOpenedSinceWaitCheck)
+        {
+            return;
+        }
+        Peer.bOpenedSinceWaitCheck = false;
+        Peer.bAnyWaiting = false;
         for (auto& [NetId, Channel] : Peer.Channels)
         {
-            TArray<FString> Resolved;
-            for (const auto& [Key, Waiting] : Channel.WaitingFor)
+            for (FNetObjectShadow& Object : Channel.Objects)
             {
-                for (const uint32 WaitingId : Waiting)
+                for (const uint32 WaitingId : Object.WaitingFor)
                 {
                     if (Peer.Channels.contains(WaitingId))
                     {
-                        Resolved.Add(Key);
+                        if (Object.Shadow)
+                        {
+                            Object.Shadow->Reset();
+                        }
+                        Object.WaitingFor.Reset();
+                        Channel.SyncedChangeFrame = 0;
                         break;
                     }
                 }
+                Peer.bAnyWaiting |= !Object.WaitingFor.IsEmpty();
             }
-            for (const FString& Key : Resolved)
-            {
-                if (TUniquePtr<FRepShadowState>* const Shadow = Channel.Shadows.Find(Key))
-                {
-                    (*Shadow)->Reset();
-                }
-                Channel.WaitingFor.Remove(Key);
-            }
+        }
+    }
+
+    // Starts a replication frame: every replicated actor gets its id, then its values and movement are worked
+    // out once for all connections.
+    void PrepareFrame(TArray<FNetServerActor*>& Out)
+    {
+        ++State.ReplicationFrame;
+        TArray<AActor*> Actors;
+        GatherReplicatedActors(Actors);
+        // Ids first, so references among actors new this frame already name each other.
+        for (AActor* Actor : Actors)
+        {
+            State.AssignNetId(Actor);
+        }
+        for (AActor* Actor : Actors)
+        {
+            Out.Add(&PrepareActor(Actor));
         }
     }
 
     void ServerFlush()
     {
-        TArray<AActor*> Actors;
-        GatherReplicatedActors(Actors);
+        TArray<FNetServerActor*> Actors;
+        PrepareFrame(Actors);
         for (UNetConnection* Connection : TArray<UNetConnection*>(Driver.ClientConnections))
         {
             if (!Connection || !Connection->bLoggedIn || !Connection->IsOpen())
@@ -588,6 +956,15 @@ public:
         for (uint32 NetId : Stale)
         {
             State.ForgetNetId(NetId);
+            const auto Found = State.ServerActors.find(NetId);
+            if (Found != State.ServerActors.end())
+            {
+                if (Found->second.Slot != INDEX_NONE)
+                {
+                    State.FreeServerActorSlots.Add(Found->second.Slot);
+                }
+                State.ServerActors.erase(Found);
+            }
         }
     }
 
@@ -639,6 +1016,13 @@ public:
                     return;
                 }
                 break;
+            case ENetDriverMessage::ActorMovementAck:
+                if (Connection->bLoggedIn)
+                {
+                    HandleActorMovementAck(Connection, Reader);
+                    return;
+                }
+                break;
             default:
                 break;
             }
@@ -660,6 +1044,9 @@ public:
             return;
         case ENetDriverMessage::DestroyActor:
             HandleDestroy(Connection, Reader);
+            return;
+        case ENetDriverMessage::ActorMovement:
+            HandleActorMovement(Connection, Reader);
             return;
         case ENetDriverMessage::RemoteCall:
             HandleRemoteCall(Connection, Reader);
@@ -876,16 +1263,6 @@ public:
                 return;
             }
         }
-        const bool bHasMovement = Reader.ReadBool();
-        FVector Location;
-        FRotator Rotation;
-        FVector Velocity;
-        if (bHasMovement &&
-            !(ReadVector(Reader, Location) && ReadRotator(Reader, Rotation) && ReadVector(Reader, Velocity)))
-        {
-            CloseMalformed(Connection, TEXT("actor state"), TEXT("malformed movement"));
-            return;
-        }
         if (Reader.IsError() || !Reader.AtEnd())
         {
             CloseMalformed(Connection, TEXT("actor state"), TEXT("malformed message"));
@@ -898,18 +1275,8 @@ public:
         // The server's roles arrive as its own; this machine's stay.
         Actor->SetRole(Role);
         Actor->SetRemoteRoleForBackwardsCompat(ROLE_Authority);
+        (void)bInitial;
         FNetClientActor& Record = Found->second;
-        if (bHasMovement)
-        {
-            if (!Record.bHasMovementTarget || bInitial)
-            {
-                Actor->SetActorLocationAndRotation(Location, Rotation);
-            }
-            Record.bHasMovementTarget = true;
-            Record.TargetLocation = Location;
-            Record.TargetRotation = Rotation;
-            Record.Velocity = Velocity;
-        }
         for (const auto& [Object, Result] : Notifies)
         {
             if (Object && !Object->IsPendingKill())
@@ -984,6 +1351,142 @@ public:
         if (Actor && Driver.World && !Actor->IsPendingKillPending())
         {
             Driver.World->DestroyActor(Actor, true);
+        }
+    }
+
+    // A batch of movement states for the actors this client watches. Each state is read against the one this
+    // client holds as of the batch the server names as the baseline, and becomes the target when its batch is
+    // newer than the one last applied; a state that needs a baseline this client does not hold is dropped.
+    void HandleActorMovement(UNetConnection* Connection, FNetByteReader& Reader)
+    {
+        const uint16 Sequence = Reader.ReadUInt16();
+        const uint16 BaselineSequence = Reader.ReadUInt16();
+        const uint16 Count = Reader.ReadUInt16();
+        uint32 NetId = 0;
+        for (int32 Index = 0; Index < Count && !Reader.IsError(); ++Index)
+        {
+            NetId += static_cast<uint32>(Reader.ReadVarInt32());
+            const auto Found = State.ClientActors.find(NetId);
+            FNetClientActor* const Record = Found == State.ClientActors.end() ? nullptr : &Found->second;
+            const FNetReceivedMovement* const Baseline =
+                Record ? Record->ReceivedMovement.FindAtOrBefore(BaselineSequence) : nullptr;
+            FQuantizedMovement Movement;
+            bool bRelative = false;
+            if (!ReplicatedMovement::Read(Reader, Baseline ? &Baseline->State : nullptr, Movement, bRelative) ||
+                !Record || (bRelative && !Baseline))
+            {
+                continue;
+            }
+            // Newest wins: a state from an older batch than the one applied is dropped.
+            if (Record->bHasAppliedMovement && !IsNewerMovementSequence(Sequence, Record->AppliedMovementSequence))
+            {
+                continue;
+            }
+            Record->ReceivedMovement.Push({Sequence, Movement});
+            Record->bHasAppliedMovement = true;
+            Record->AppliedMovementSequence = Sequence;
+            ApplyMovementTarget(*Record, Movement);
+        }
+        if (Reader.IsError() || !Reader.AtEnd())
+        {
+            CloseMalformed(Connection, TEXT("actor movement"), TEXT("malformed movement batch"));
+            return;
+        }
+        NoteMovementBatch(Sequence);
+    }
+
+    void ApplyMovementTarget(FNetClientActor& Record, const FQuantizedMovement& Movement)
+    {
+        AActor* const Actor = Record.Actor.Get();
+        if (!Actor)
+        {
+            return;
+        }
+        // The first state places the actor; later ones are eased towards.
+        if (!Record.bHasMovementTarget)
+        {
+            Actor->SetActorLocationAndRotation(Movement.GetLocation(), Movement.GetRotation());
+        }
+        Record.bHasMovementTarget = true;
+        Record.TargetLocation = Movement.GetLocation();
+        Record.TargetRotation = Movement.GetRotation();
+        Record.Velocity = Movement.GetVelocity();
+    }
+
+    // Remembers the batch for the acknowledgement: the newest sequence and, per bit, the 32 before it.
+    void NoteMovementBatch(uint16 Sequence)
+    {
+        State.bMovementAckPending = true;
+        if (!State.bHasMovementBatch)
+        {
+            State.bHasMovementBatch = true;
+            State.NewestMovementBatch = Sequence;
+            State.MovementBatchBits = 0;
+            return;
+        }
+        if (IsNewerMovementSequence(Sequence, State.NewestMovementBatch))
+        {
+            const uint32 Shift = static_cast<uint16>(Sequence - State.NewestMovementBatch);
+            State.MovementBatchBits =
+                Shift > 32 ? 0 : ((Shift == 32 ? 0 : State.MovementBatchBits << Shift) | (1u << (Shift - 1)));
+            State.NewestMovementBatch = Sequence;
+            return;
+        }
+        const uint32 Behind = static_cast<uint16>(State.NewestMovementBatch - Sequence);
+        if (Behind >= 1 && Behind <= 32)
+        {
+            State.MovementBatchBits |= 1u << (Behind - 1);
+        }
+    }
+
+    void SendMovementAck()
+    {
+        UNetConnection* const Connection = Driver.ServerConnection;
+        if (!State.bMovementAckPending || !Connection || !Connection->IsOpen())
+        {
+            return;
+        }
+        FNetByteWriter Writer(8);
+        Writer.WriteUInt8(static_cast<uint8>(ENetDriverMessage::ActorMovementAck));
+        Writer.WriteUInt16(State.NewestMovementBatch);
+        Writer.WriteUInt32(State.MovementBatchBits);
+        State.bMovementAckPending = !Connection->SendRaw(Writer.GetBytes(), false);
+    }
+
+    // Server: which movement batches the client received. Sequences this server never sent are ignored.
+    void HandleActorMovementAck(UNetConnection* Connection, FNetByteReader& Reader)
+    {
+        const uint16 Newest = Reader.ReadUInt16();
+        const uint32 Bits = Reader.ReadUInt32();
+        if (Reader.IsError() || !Reader.AtEnd())
+        {
+            CloseMalformed(Connection, TEXT("movement acknowledgement"), TEXT("malformed message"));
+            return;
+        }
+        const auto Found = State.Peers.find(Connection);
+        if (Found == State.Peers.end())
+        {
+            return;
+        }
+        FNetPeerState& Peer = Found->second;
+        for (uint32 Back = 0; Back <= 32; ++Back)
+        {
+            if (Back > 0 && !(Bits & (1u << (Back - 1))))
+            {
+                continue;
+            }
+            const uint16 Sequence = static_cast<uint16>(Newest - Back);
+            FNetPeerState::FMovementAckSlot& Slot = Peer.MovementAcks[Sequence % NetMovementAckWindow];
+            if (!Slot.bSent || Slot.Sequence != Sequence)
+            {
+                continue;
+            }
+            Slot.bAcked = true;
+            if (!Peer.bHasMovementAck || IsNewerMovementSequence(Sequence, Peer.NewestMovementAck))
+            {
+                Peer.bHasMovementAck = true;
+                Peer.NewestMovementAck = Sequence;
+            }
         }
     }
 
@@ -1282,6 +1785,9 @@ void UNetDriver::Shutdown(const FString& Reason)
     }
     ClientConnections.Empty();
     State->Peers.clear();
+    State->ServerActors.clear();
+    State->FreeServerActorSlots.Empty();
+    State->NumServerActorSlots = 0;
     State->ClientActors.clear();
     State->IdToObject.clear();
     State->ObjectToId.clear();
@@ -1365,6 +1871,7 @@ void UNetDriver::TickFlush(float /*DeltaSeconds*/)
     }
     if (State->ClientEndpoint)
     {
+        FDriverLogic(*this).SendMovementAck();
         State->ClientEndpoint->TickFlush(State->Time);
     }
 }

@@ -100,19 +100,26 @@ void FCharacterNetMovement::PruneDestroyed()
 
 FCharacterNetMovement::FAttachment* FCharacterNetMovement::Find(const AActor* Actor)
 {
-    PruneDestroyed();
-    for (const TUniquePtr<FAttachment>& Attachment : Attachments)
+    for (int32 Index = 0; Index < Attachments.Num(); ++Index)
     {
-        if (Attachment->Key == Actor)
+        if (Attachments[Index]->Key != Actor)
         {
-            return Attachment.Get();
+            continue;
         }
+        // A character made where a destroyed one lived is not the one attached.
+        if (!Attachments[Index]->Character.IsValid(true))
+        {
+            PruneDestroyed();
+            return nullptr;
+        }
+        return Attachments[Index].Get();
     }
     return nullptr;
 }
 
 FCharacterNetMovement::FAttachment& FCharacterNetMovement::Add(ACharacter& Character, UNetConnection& Connection)
 {
+    PruneDestroyed();
     Detach(Character);
     TUniquePtr<FAttachment> Attachment = MakeUnique<FAttachment>();
     Attachment->Character = &Character;

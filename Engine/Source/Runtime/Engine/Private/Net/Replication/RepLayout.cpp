@@ -150,6 +150,15 @@ void FRepShadowState::Reset()
         Entry = FEntry();
     }
     bSentInitial = false;
+    SyncedFrame = 0;
+}
+
+bool FRepShadowState::IsSyncedWith(const FRepChangedState& Changes, const FRepSendParams& Params) const
+{
+    // Custom conditions may switch at any send, so only sends without them count.
+    return bSentInitial && !Params.InactiveCustomHandles && &Changes.GetLayout() == Layout &&
+           SyncedFrame >= Changes.GetLastChangeFrame() && bSyncedOwner == Params.bIsOwner &&
+           SyncedRole == Params.RemoteRole;
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 class FNetByteReader;
 class FNetByteWriter;
+class FRepChangedState;
 class FRepShadowState;
 class UClass;
 class UObject;
@@ -97,6 +98,13 @@ public:
     FRepSendResult SendProperties(const UObject* Object, FRepShadowState& Shadow, const FRepSendParams& Params,
                                   FNetPropertySerializer& Serializer, FNetByteWriter& Out) const;
 
+    // The same block built from values written once for every connection (Changes, updated this frame).
+    // A shadow that already holds every value changed since it was last brought up to date, under the same
+    // owner and role, costs nothing. The ids of the actors that the considered properties refer to are added
+    // to OutReferencedIds when given.
+    FRepSendResult SendChanges(const FRepChangedState& Changes, FRepShadowState& Shadow, const FRepSendParams& Params,
+                               FNetByteWriter& Out, TArray<uint32>* OutReferencedIds = nullptr) const;
+
     // Receiving side, on clients only. Reads a whole block first and applies it only when all of it is well
     // formed, so a malformed block changes nothing. Notifications are collected, not run: REPNOTIFY_Always
     // ones for every arriving property, REPNOTIFY_OnChanged ones when the arriving value differs from the
@@ -110,8 +118,62 @@ public:
     void CallRepNotifies(UObject* Object, const FRepReceiveResult& Result) const;
 
 private:
+    struct FPendingUpdate
+    {
+        int32 Handle = 0;
+        const TArray<uint8>* Bytes = nullptr;
+    };
+    // Writes the block of the updates (ascending handles) if it fits and brings the shadow up to date.
+    static bool IsSendActive(const FRepLayoutEntry& Entry, int32 Handle, const FRepSendParams& Params, bool bIsInitial);
+    static FRepSendResult EmitBlock(FRepShadowState& Shadow, const TArray<FPendingUpdate>& Updates, FNetByteWriter& Out,
+                                    uint64 SyncFrame);
+
     const UClass* OwnerClass = nullptr;
     TArray<FRepLayoutEntry> Entries;
+};
+
+// Per object, shared by every connection: each property's value in its network form as of the latest update,
+// the frame in which it last changed, and the network ids of the actors it refers to.
+class FRepChangedState
+{
+public:
+    explicit FRepChangedState(const FRepLayout& InLayout);
+
+    const FRepLayout& GetLayout() const { return *Layout; }
+    // Writes every property of Object once, naming references through Resolver. A value whose bytes differ
+    // from the previous update's is stamped with Frame; frames count up from 1.
+    void Update(const UObject* Object, const INetObjectResolver& Resolver, uint64 Frame);
+    // The newest frame in which any property changed; 0 before the first update.
+    uint64 GetLastChangeFrame() const { return LastChangeFrame; }
+    uint64 GetUpdateFrame() const { return UpdateFrame; }
+
+private:
+    friend class FRepLayout;
+
+    struct FEntry
+    {
+        TArray<uint8> Bytes;
+        TArray<uint32> ReferencedIds;
+        // For values whose memory alone decides their network form (numbers, booleans, enumerations, names and
+        // structures of those): the memory as of the last write, so an unchanged value is not written again.
+        TArray<uint8> Memory;
+        bool bMemoryDecides = false;
+        // For a plain object reference: the object it held at the last write, and the id that named it then
+        // (0 when it went by path or as none). The same object under the same id is the same network form.
+        bool bIsReference = false;
+        const UObject* Referenced = nullptr;
+        uint32 ReferencedNetId = 0;
+        uint64 ChangedFrame = 0;
+        // False while the value cannot be written; it is then not sent.
+        bool bWritten = false;
+        // A value that could not be written is reported once, not on every update.
+        bool bReportedFailure = false;
+    };
+
+    const FRepLayout* Layout;
+    TArray<FEntry> Entries;
+    uint64 LastChangeFrame = 0;
+    uint64 UpdateFrame = 0;
 };
 
 // Per object and connection: the bytes of each property as the peer last received them.
@@ -127,6 +189,9 @@ public:
     bool HasValue(int32 Handle) const { return Entries[Handle].bHasValue; }
     // Forgets what the peer received, so the next send is an initial one again.
     void Reset();
+    // Whether the peer holds every value of Changes already, as of a send under the same owner and role:
+    // SendChanges would then write nothing.
+    bool IsSyncedWith(const FRepChangedState& Changes, const FRepSendParams& Params) const;
 
 private:
     friend class FRepLayout;
@@ -137,11 +202,17 @@ private:
         bool bHasValue = false;
         // A value that could not be written is reported once, not on every send.
         bool bReportedFailure = false;
+        // The update frame of the shared values this entry was last compared with (SendChanges).
+        uint64 SyncedFrame = 0;
     };
 
     const FRepLayout* Layout;
     TArray<FEntry> Entries;
     bool bSentInitial = false;
+    // The update frame, owner and role of the last SendChanges that went through every active property.
+    uint64 SyncedFrame = 0;
+    bool bSyncedOwner = false;
+    ENetRole SyncedRole = ROLE_None;
 };
 
 // The layouts of the classes a net driver replicates, built on first use. A layout stays valid while the

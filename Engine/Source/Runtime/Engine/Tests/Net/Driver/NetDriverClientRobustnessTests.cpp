@@ -7,6 +7,7 @@
 #include "Net/LoopbackNetwork.h"
 #include "Net/NetByteStream.h"
 #include "Net/NetServerEndpoint.h"
+#include "Net/Replication/ReplicatedMovement.h"
 #include "UObject/Package.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,8 @@ TArray<uint8> SpawnAtInfinity()
 
 TEST_F(NetDriverClientRobustnessTest, MessagesAboutThingsThatDoNotExistHereAreIgnored)
 {
-    const TArray<uint8> Messages[] = {SpawnOfNonActorClass(), TArray<uint8>{4, 9, 0, 0, 0, 0}, TArray<uint8>{5, 9}};
+    const TArray<uint8> Messages[] = {SpawnOfNonActorClass(), TArray<uint8>{4, 9, 0, 0, 0}, TArray<uint8>{5, 9},
+                                      TArray<uint8>{9, 1, 0, 1, 0, 1, 0, 18, 0}};
     for (const TArray<uint8>& Message : Messages)
     {
         Send(Message);
@@ -130,6 +132,78 @@ TEST_F(NetDriverClientRobustnessTest, MessagesAboutThingsThatDoNotExistHereAreIg
     {
         Step();
     }
+    EXPECT_TRUE(Driver->ServerConnection->IsOpen());
+}
+
+// A blocking volume: an actor with a root component that moves only when told to.
+TArray<uint8> SpawnWatched(uint32 NetId)
+{
+    FNetByteWriter Writer(256);
+    Writer.WriteUInt8(3);
+    Writer.WriteVarUInt32(NetId);
+    Writer.WriteUInt8(2);
+    Writer.WriteStringUtf8(FString(TEXT("/Script/Engine")));
+    Writer.WriteVarUInt32(1);
+    Writer.WriteStringUtf8(FString(TEXT("BlockingVolume")));
+    Writer.WriteStringUtf8(FString(TEXT("Watched")));
+    for (int32 Index = 0; Index < 6; ++Index)
+    {
+        Writer.WriteDouble(0.0);
+    }
+    Writer.WriteUInt8(1);
+    Writer.WriteUInt8(0);
+    return Writer.TakeBytes();
+}
+
+// One batch with one state for the actor, whole or against the receiver's state as of Baseline's batch.
+TArray<uint8> MovementBatch(uint16 Sequence, uint32 NetId, const FVector& Location, bool bRelative = false,
+                            uint16 Baseline = 0)
+{
+    FNetByteWriter Writer(256);
+    Writer.WriteUInt8(9);
+    Writer.WriteUInt16(Sequence);
+    Writer.WriteUInt16(bRelative ? Baseline : Sequence);
+    Writer.WriteUInt16(1);
+    Writer.WriteVarInt32(static_cast<int32>(NetId));
+    const FQuantizedMovement Zero;
+    ReplicatedMovement::Write(Writer, FQuantizedMovement::Make(Location, FRotator::ZeroRotator, FVector::ZeroVector),
+                              bRelative ? &Zero : nullptr);
+    return Writer.TakeBytes();
+}
+
+TEST_F(NetDriverClientRobustnessTest, AnOlderOrUndecodableMovementStateNeverMovesAWatchedActor)
+{
+    constexpr uint32 NetId = 12;
+    Send(SpawnWatched(NetId));
+    ASSERT_TRUE(StepUntil([this] { return Driver->GetObjectFromNetId(NetId) != nullptr; }));
+    AActor* const Watched = Cast<AActor>(Driver->GetObjectFromNetId(NetId));
+    ASSERT_NE(Watched, nullptr);
+    ServerLink->SendUnreliable(MovementBatch(10, NetId, FVector(100.0, 0.0, 0.0)));
+    ASSERT_TRUE(StepUntil([&] { return Watched->GetActorLocation().Equals(FVector(100.0, 0.0, 0.0), 0.01); }));
+
+    struct FCase
+    {
+        const char* Name;
+        TArray<uint8> Batch;
+    };
+    const FCase Stale[] = {
+        {"an older batch", MovementBatch(9, NetId, FVector(-500.0, 0.0, 0.0))},
+        {"a batch from before the sequence wrapped",
+         MovementBatch(static_cast<uint16>(10 - 20), NetId, FVector(-500.0, 0.0, 0.0))},
+        {"a state against a baseline never received", MovementBatch(11, NetId, FVector(-500.0, 0.0, 0.0), true, 3)},
+    };
+    for (const FCase& Case : Stale)
+    {
+        ServerLink->SendUnreliable(Case.Batch);
+        for (int32 Frame = 0; Frame < 5; ++Frame)
+        {
+            Step();
+            EXPECT_TRUE(Watched->GetActorLocation().Equals(FVector(100.0, 0.0, 0.0), 0.01))
+                << Case.Name << " " << Watched->GetActorLocation().ToString().ToUtf8();
+        }
+    }
+    ServerLink->SendUnreliable(MovementBatch(12, NetId, FVector(120.0, 0.0, 0.0)));
+    EXPECT_TRUE(StepUntil([&] { return Watched->GetActorLocation().Equals(FVector(120.0, 0.0, 0.0), 0.01); }));
     EXPECT_TRUE(Driver->ServerConnection->IsOpen());
 }
 

@@ -110,6 +110,25 @@ TEST_F(NetDriverLoginTest, DisconnectLogsOutAndDestroysTheControllerOfThatClient
     EXPECT_FALSE(Staying->IsPendingKillPending());
     EXPECT_EQ(Harness.Server().GetWorld()->GetGameState()->PlayerArray.Num(), 1);
 }
+TEST_F(NetDriverLoginTest, ALeavingPlayersPawnIsDestroyedOnTheServerAndForTheOthers)
+{
+    APawn* const Leaving = ServerController(0) ? ServerController(0)->GetPawn() : nullptr;
+    APawn* const Staying = ServerController(1) ? ServerController(1)->GetPawn() : nullptr;
+    ASSERT_NE(Leaving, nullptr);
+    ASSERT_NE(Staying, nullptr);
+    ASSERT_TRUE(
+        Harness.WaitUntil([&] { return Harness.Client(1).FindReplica<APawn>(Leaving, Harness.Server()) != nullptr; }));
+    TWeakObjectPtr<APawn> LeavingPawn = Leaving;
+    TWeakObjectPtr<APawn> LeavingCopy = Harness.Client(1).FindReplica<APawn>(Leaving, Harness.Server());
+    TWeakObjectPtr<APawn> StayingPawn = Staying;
+    Harness.DisconnectClient(0);
+    EXPECT_TRUE(Harness.WaitUntil([&] { return Harness.Server().Driver->ClientConnections.Num() == 1; }));
+    EXPECT_TRUE(!LeavingPawn.IsValid() || LeavingPawn->IsPendingKillPending());
+    EXPECT_TRUE(Harness.WaitUntil([&] { return !LeavingCopy.IsValid() || LeavingCopy->IsPendingKillPending(); }));
+    ASSERT_TRUE(StayingPawn.IsValid());
+    EXPECT_FALSE(StayingPawn->IsPendingKillPending());
+}
+
 TEST_F(NetDriverLoginTest, ARefusedLoginClosesTheConnectionWithTheGameModesReason)
 {
     Harness.Server().GetWorld()->GetAuthGameMode()->GameSession->MaxPlayers = 2;
