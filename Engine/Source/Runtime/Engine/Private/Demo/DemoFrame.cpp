@@ -1,5 +1,7 @@
 #include "Demo/DemoFrame.h"
 
+#include "Net/Replication/ReplicatedMovement.h"
+
 #include "GameFramework/Actor.h"
 #include "Net/Driver/NetDriverState.h"
 #include "Net/NetByteStream.h"
@@ -68,6 +70,30 @@ bool Summarize(const TArray<uint8>& Message, FMessageSummary& OutSummary, FStrin
     case ENetDriverMessage::MovementCorrection:
         OutSummary.NetId = Reader.ReadVarUInt32();
         break;
+    case ENetDriverMessage::ActorMovement:
+    {
+        Reader.ReadUInt16();
+        Reader.ReadUInt16();
+        const uint16 Count = Reader.ReadUInt16();
+        uint32 NetId = 0;
+        for (int32 Index = 0; Index < Count && !Reader.IsError(); ++Index)
+        {
+            NetId += static_cast<uint32>(Reader.ReadVarInt32());
+            FQuantizedMovement Movement;
+            bool bRelative = false;
+            if (ReplicatedMovement::Read(Reader, nullptr, Movement, bRelative))
+            {
+                OutSummary.MovedNetIds.Add(NetId);
+            }
+        }
+        OutSummary.NetId = OutSummary.MovedNetIds.IsEmpty() ? 0 : OutSummary.MovedNetIds[0];
+        if (!Reader.IsError() && !Reader.AtEnd())
+        {
+            OutError = TEXT("bytes after the movement batch");
+            return false;
+        }
+        break;
+    }
     case ENetDriverMessage::RemoteCall:
         if (NetObjectReference::Read(Reader, FNetObjectRefLimits(), OutSummary.Target, OutError))
         {

@@ -24,8 +24,10 @@ struct FMessageSummary
 {
     // The driver message kind (the first byte).
     uint8 Kind = 0;
-    // The actor's network id for spawns, state, destruction and movement.
+    // The actor's network id for spawns, state, destruction and movement (a movement batch's first actor).
     uint32 NetId = 0;
+    // Movement batches: every actor the batch moves, in order.
+    TArray<uint32> MovedNetIds;
     // Spawns: the class and the actor's name.
     FNetObjectRef ClassRef;
     FString ActorName;

@@ -38,7 +38,9 @@ int32 CountMessages(const TArray<FRecordedMessage>& Messages, uint8 Kind, uint32
     int32 Count = 0;
     for (const FRecordedMessage& Message : Messages)
     {
-        if (Message.Summary.Kind == Kind && (NetId == 0 || Message.Summary.NetId == NetId))
+        // A movement batch counts for every actor it moves.
+        if (Message.Summary.Kind == Kind &&
+            (NetId == 0 || Message.Summary.NetId == NetId || Message.Summary.MovedNetIds.Contains(NetId)))
         {
             ++Count;
         }

@@ -145,7 +145,7 @@ TEST_F(DemoRecording, RecordsTheMatchAsTheSpectatorReceivesItWithCheckpointsAndI
         ASSERT_NE(PawnId, 0u);
         EXPECT_EQ(CountMessages(Messages, Spawn, PawnId), 1);
         // The pawns moved every frame; their movement reaches the spectator as it reaches the other client.
-        EXPECT_GE(CountMessages(Messages, State, PawnId), Frames / 2);
+        EXPECT_GE(CountMessages(Messages, KindOf(ENetDriverMessage::ActorMovement), PawnId), Frames / 2);
     }
     TArray<FString> Calls;
     for (const FRecordedMessage& Message : Messages)
@@ -170,8 +170,14 @@ TEST_F(DemoRecording, RecordsTheMatchAsTheSpectatorReceivesItWithCheckpointsAndI
     const TArray<DemoFrame::FMessageSummary> Joined = SummarizeAll(CheckpointData);
     TArray<uint32> Spawned;
     TArray<uint32> Stated;
+    TArray<uint32> Moved;
     for (const DemoFrame::FMessageSummary& Summary : Joined)
     {
+        if (Summary.Kind == KindOf(ENetDriverMessage::ActorMovement))
+        {
+            Moved.Append(Summary.MovedNetIds);
+            continue;
+        }
         (Summary.Kind == Spawn ? Spawned : Stated).Add(Summary.NetId);
         EXPECT_TRUE(Summary.Kind == Spawn || Summary.Kind == State) << static_cast<int32>(Summary.Kind);
     }
@@ -181,6 +187,7 @@ TEST_F(DemoRecording, RecordsTheMatchAsTheSpectatorReceivesItWithCheckpointsAndI
     for (const uint32 PawnId : PawnIds)
     {
         EXPECT_TRUE(Spawned.Contains(PawnId));
+        EXPECT_TRUE(Moved.Contains(PawnId)) << "where each pawn stands";
     }
     EXPECT_EQ(Spawned.Num(), Stated.Num());
 }

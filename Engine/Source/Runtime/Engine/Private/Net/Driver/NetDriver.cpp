@@ -944,7 +944,12 @@ public:
                 ReplicateToPeer(Connection, Found->second, Actors);
             }
         }
-        // Ids of actors that are gone on every peer are let go.
+        ForgetStaleActors();
+    }
+
+    // Ids of actors that are gone on every peer are let go.
+    void ForgetStaleActors()
+    {
         TArray<uint32> Stale;
         for (const auto& [NetId, Object] : State.IdToObject)
         {
@@ -1883,9 +1888,10 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection)
         return;
     }
     FDriverLogic Logic(*this);
-    TArray<AActor*> Actors;
-    Logic.GatherReplicatedActors(Actors);
+    TArray<FNetServerActor*> Actors;
+    Logic.PrepareFrame(Actors);
     Logic.ReplicateToPeer(Connection, State->Peers[Connection], Actors);
+    Logic.ForgetStaleActors();
 }
 
 void UNetDriver::ProcessRemoteFunction(AActor* Actor, UFunction* Function, void* Parms, UObject* SubObject)
