@@ -232,7 +232,9 @@ void UDemoNetDriver::ApplyFrames(double UpToSeconds)
     FViewerSettingsScope ViewerSettings(World);
     double NextTime = 0.0;
     FReplayFrame Frame;
-    while (!bPlaybackFailed && Reader->PeekNextFrameTime(NextTime) && NextTime <= Limit && Reader->ReadNextFrame(Frame))
+    // A message may end the playback (its world replaced): the loop stops with it.
+    while (bPlaying && !bPlaybackFailed && Reader->PeekNextFrameTime(NextTime) && NextTime <= Limit &&
+           Reader->ReadNextFrame(Frame))
     {
         ApplyPayload(Frame.Data);
     }
@@ -257,7 +259,7 @@ void UDemoNetDriver::ApplyPayload(const TArray<uint8>& Payload)
             bPlaybackFailed = true;
             return;
         }
-        if (!World || World->IsTornDown())
+        if (!bPlaying || !World || World->IsTornDown())
         {
             return;
         }
@@ -345,6 +347,11 @@ void UDemoNetDriver::PerformSeek()
         PlaybackTime = 0.0;
     }
     ResetToCheckpoint(Payload);
+    if (!bPlaying)
+    {
+        Delegate.ExecuteIfBound(false);
+        return;
+    }
     PlaybackTime = SeekTarget;
     ApplyFrames(SeekTarget);
     SnapSimulatedProxies();

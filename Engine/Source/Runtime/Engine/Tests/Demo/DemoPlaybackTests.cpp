@@ -11,7 +11,9 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "GameFramework/WorldSettings.h"
+#include "Logging/LogCapture.h"
 #include "Net/Driver/NetDriverState.h"
+#include "Net/NetByteStream.h"
 #include "UObject/ContentClass.h"
 #include "UObject/Package.h"
 
@@ -413,6 +415,75 @@ TEST_F(DemoPlayback, RecordingDeclinesWhileAReplayPlays)
     EXPECT_EQ(ViewerWorld()->GetDemoNetDriver(), Player);
     EXPECT_TRUE(Player->IsPlaying());
     EXPECT_FALSE(Store->Exists(TEXT("Again")));
+}
+
+// A recording whose frame 50 ends with a state message the client code refuses (a property block claiming more
+// properties than the actor has): the file is sound, so it plays, up to that message.
+TEST_F(DemoPlayback, AMessageTheClientRefusesStopsTheReplayThereAndASeekPlaysAgain)
+{
+    RecordMatch();
+    TUniquePtr<FReplayReader> Source = OpenReplay(TEXT("Match"));
+    ASSERT_TRUE(Source);
+    uint32 ScorerId = 0;
+    FReplayFrame Frame;
+    TArray<FReplayFrame> AllFrames;
+    while (Source->ReadNextFrame(Frame))
+    {
+        for (const DemoFrame::FMessageSummary& Summary : KvDemoTest::SummarizeAll(Frame.Data))
+        {
+            if (Summary.Kind == static_cast<uint8>(ENetDriverMessage::SpawnActor) &&
+                ToUtf8(Summary.ActorName) == ScorerName)
+            {
+                ScorerId = Summary.NetId;
+            }
+        }
+        AllFrames.Add(Frame);
+    }
+    ASSERT_NE(ScorerId, 0u);
+    ASSERT_EQ(AllFrames.Num(), Frames);
+    FNetByteWriter Bad(64);
+    Bad.WriteUInt8(static_cast<uint8>(ENetDriverMessage::ActorState));
+    Bad.WriteVarUInt32(ScorerId);
+    Bad.WriteBool(false);
+    const uint8 Block[] = {0x7F};
+    Bad.WriteByteArray(Block, 1);
+    Bad.WriteVarUInt32(0);
+    Bad.WriteBool(false);
+    DemoFrame::AppendMessage(AllFrames[49].Data, Bad.GetBytes());
+
+    FString Error;
+    TUniquePtr<FReplayWriter> Writer = Store->StartRecording(TEXT("Refused"), Source->GetHeader(), Error);
+    ASSERT_TRUE(Writer) << ToUtf8(Error);
+    const TArray<double>& Checkpoints = Source->GetCheckpoints();
+    int32 NextCheckpoint = 0;
+    for (const FReplayFrame& Written : AllFrames)
+    {
+        ASSERT_TRUE(Writer->WriteFrame(Written.TimeSeconds, Written.Data));
+        while (NextCheckpoint < Checkpoints.Num() && Checkpoints[NextCheckpoint] <= Written.TimeSeconds)
+        {
+            TArray<uint8> Payload;
+            ASSERT_TRUE(Source->ReadCheckpoint(NextCheckpoint, Payload));
+            ASSERT_TRUE(Writer->WriteCheckpoint(Checkpoints[NextCheckpoint++], Payload));
+        }
+    }
+    ASSERT_TRUE(Writer->Finish(Source->GetTotalTimeSeconds()));
+    Writer.Reset();
+
+    MakeViewer();
+    ASSERT_TRUE(Viewer->PlayReplay(TEXT("Refused")));
+    UDemoNetDriver* const Player = ViewerWorld()->GetDemoNetDriver();
+    FLogCapture Log;
+    StepViewer(Frames + 10);
+    EXPECT_TRUE(Log.Contains(TEXT("Replay Refused stops at")));
+    EXPECT_TRUE(Player->IsPlaying());
+    EXPECT_NEAR(Player->GetDemoCurrentTimeInSeconds(), TimeOfFrame(50), 1e-4);
+    EXPECT_EQ(ViewOf(ViewerWorld()).at(ScorerName).Score, 50);
+
+    ASSERT_TRUE(Seek(TimeOfFrame(20)));
+    EXPECT_EQ(ViewOf(ViewerWorld()).at(ScorerName).Score, 20);
+    StepViewer(10);
+    EXPECT_NEAR(Player->GetDemoCurrentTimeInSeconds(), TimeOfFrame(30), 1e-4);
+    EXPECT_EQ(ViewOf(ViewerWorld()).at(ScorerName).Score, 30);
 }
 
 // A replay that cannot be played leaves the viewer's world as it was: same world, no replay driver.
