@@ -1,5 +1,6 @@
 #include "Camera/CameraComponent.h"
 #include "Components/ActorComponent.h"
+#include "Engine/GameInstance.h"
 #include "EquipmentBase.h"
 #include "GameFramework/Actor.h"
 #include "GameFramework/Character.h"
@@ -14,10 +15,12 @@
 #include "KVPlayerControllerBase.h"
 #include "KVPlayerStateBase.h"
 #include "KestovarCharacterBase.h"
+#include "KestovarGameInstanceBase.h"
 #include "KestovarGameModeBase.h"
 #include "KestovarGameStateBase.h"
 #include "Misc/App.h"
 #include "Modules/ModuleManager.h"
+#include "ReplaySpectatorControllerBase.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 #include "UObject/UnrealType.h"
@@ -69,6 +72,10 @@ TEST_F(RegistryTest, EveryClassIsFoundByItsReflectedNameWithParentAndSpecifiers)
         {"EquipmentBase", &UEquipmentBase::StaticClass, &UActorComponent::StaticClass, true, CLASS_Config, "Engine"},
         {"KestovarCharacterBase", &AKestovarCharacterBase::StaticClass, &ACharacter::StaticClass, false, CLASS_None,
          "Game"},
+        {"KestovarGameInstanceBase", &UKestovarGameInstanceBase::StaticClass, &UGameInstance::StaticClass, false,
+         CLASS_Transient, "Game"},
+        {"ReplaySpectatorControllerBase", &AReplaySpectatorControllerBase::StaticClass, &APlayerController::StaticClass,
+         false, CLASS_Config | CLASS_NotPlaceable, "Game"},
         {"KestovarGameModeBase", &AKestovarGameModeBase::StaticClass, &AGameMode::StaticClass, false,
          CLASS_Transient | CLASS_Config | CLASS_NotPlaceable, "Game"},
         {"KestovarGameStateBase", &AKestovarGameStateBase::StaticClass, &AGameState::StaticClass, false,
@@ -168,6 +175,22 @@ TEST_F(RegistryTest, FunctionsCarryTheirKinds)
          FUNC_Net | FUNC_NetServer | FUNC_NetReliable | FUNC_NetValidate | FUNC_Private, FUNC_BlueprintCallable},
         {&UKVCheatManager::StaticClass, "TestCheat", FUNC_Exec | FUNC_Native | FUNC_BlueprintCallable,
          FUNC_Net | FUNC_BlueprintEvent | FUNC_Final},
+        {&UKestovarGameInstanceBase::StaticClass, "DemoPlay", FUNC_BlueprintCallable | FUNC_Native | FUNC_Private,
+         FUNC_BlueprintEvent | FUNC_BlueprintPure},
+        {&AReplaySpectatorControllerBase::StaticClass, "GetCurrentReplayCurrentTimeInSeconds",
+         FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const, FUNC_BlueprintEvent | FUNC_Private},
+        {&AReplaySpectatorControllerBase::StaticClass, "GetCurrentReplayTotalTimeInSeconds",
+         FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const, FUNC_BlueprintEvent | FUNC_Private},
+        {&AReplaySpectatorControllerBase::StaticClass, "GetCurrentReplayPath",
+         FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const, FUNC_BlueprintEvent | FUNC_Private},
+        {&AReplaySpectatorControllerBase::StaticClass, "GetCurrentReplayURL",
+         FUNC_BlueprintCallable | FUNC_BlueprintPure | FUNC_Const, FUNC_BlueprintEvent | FUNC_Private},
+        {&AReplaySpectatorControllerBase::StaticClass, "SetCurrentReplayPausedState", FUNC_BlueprintCallable,
+         FUNC_BlueprintEvent | FUNC_BlueprintPure | FUNC_Const | FUNC_Private},
+        {&AReplaySpectatorControllerBase::StaticClass, "SetCurrentReplayPlayRate", FUNC_BlueprintCallable,
+         FUNC_BlueprintEvent | FUNC_BlueprintPure | FUNC_Const | FUNC_Private},
+        {&AReplaySpectatorControllerBase::StaticClass, "SetCurrentReplayTimeToSeconds", FUNC_BlueprintCallable,
+         FUNC_BlueprintEvent | FUNC_BlueprintPure | FUNC_Const | FUNC_Private},
         {&AKVPlayerStateBase::StaticClass, "SetPlayerName", FUNC_BlueprintCallable | FUNC_Native | FUNC_Final,
          FUNC_BlueprintEvent},
         {&UDEPRECATED_WeaponBase::StaticClass, "BeginReload_Client", FUNC_Net | FUNC_NetClient | FUNC_NetReliable,

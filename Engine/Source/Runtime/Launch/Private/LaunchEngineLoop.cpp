@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/RendererSettings.h"
 #include "Engine/World.h"
 #include "HAL/IConsoleManager.h"
 #include "Misc/CommandLine.h"
@@ -55,22 +56,6 @@ FSteadyClock GSteadyClock;
 void HandleExitSignal(int)
 {
     FEngineLoop::RequestExit();
-}
-
-// The console variables of the renderer, which both programs register at start-up. They stay registered for
-// the life of the process: game code keeps the variables it looks up for as long as it runs.
-void RegisterStartupConsoleVariables()
-{
-    IConsoleManager& Manager = IConsoleManager::Get();
-    if (!Manager.FindConsoleVariable(TEXT("r.DefaultFeature.AntiAliasing")))
-    {
-        Manager.RegisterConsoleVariable(TEXT("r.DefaultFeature.AntiAliasing"), 2,
-                                        TEXT("Anti-aliasing method: 0 off, 1 FXAA, 2 TemporalAA, 3 MSAA."));
-    }
-    if (!Manager.FindConsoleVariable(TEXT("r.DefaultFeature.MotionBlur")))
-    {
-        Manager.RegisterConsoleVariable(TEXT("r.DefaultFeature.MotionBlur"), 1, TEXT("Motion blur: 0 off, 1 on."));
-    }
 }
 
 // A class named by the configuration (a path such as "/Script/Engine.GameInstance" or a content class's
@@ -152,7 +137,8 @@ bool FEngineLoop::PreInit(const TCHAR* CommandLine, FString* OutError)
     UE_LOG(LogInit, Log, TEXT("Project: %s"), *FPaths::ProjectDir());
     FConfigCacheIni::InitializeConfigSystem();
 
-    RegisterStartupConsoleVariables();
+    // Again here, in case something let them go since the Engine module registered them.
+    RendererSettings::RegisterConsoleVariables();
     ApplyCommandLineConsoleVariables();
 
     FModuleManager::Get().LoadAllRegisteredModules();

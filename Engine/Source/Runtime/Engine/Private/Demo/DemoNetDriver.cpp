@@ -2,6 +2,7 @@
 
 #include "Demo/DemoFrame.h"
 #include "Demo/DemoLog.h"
+#include "Demo/ReplayReader.h"
 #include "Demo/ReplayStore.h"
 #include "Demo/ReplayWriter.h"
 #include "Engine/World.h"
@@ -114,6 +115,7 @@ bool UDemoNetDriver::InitRecording(UWorld* InWorld, const FString& Name, const T
 void UDemoNetDriver::StopDemo()
 {
     FinishRecording(true);
+    StopPlayback();
 }
 
 void UDemoNetDriver::FinishRecording(bool bWritePending)
@@ -170,6 +172,12 @@ void UDemoNetDriver::TickDispatch(float DeltaSeconds)
     {
         // Nothing arrives for a recording; the driver's clock advances with the world's.
         UNetDriver::TickDispatch(DeltaSeconds);
+    }
+    else if (bPlaying)
+    {
+        // The world's delta already carries the play rate, and is 0 for a frozen replay.
+        UNetDriver::TickDispatch(DeltaSeconds);
+        AdvancePlayback(DeltaSeconds);
     }
 }
 
@@ -237,13 +245,13 @@ double UDemoNetDriver::GetRecordingTime() const
 
 float UDemoNetDriver::GetDemoCurrentTimeInSeconds() const
 {
-    return static_cast<float>(GetRecordingTime());
+    return static_cast<float>(bPlaying ? PlaybackTime : GetRecordingTime());
 }
 
 float UDemoNetDriver::GetDemoTotalTimeInSeconds() const
 {
     // While recording, the replay is as long as what has been recorded.
-    return static_cast<float>(GetRecordingTime());
+    return static_cast<float>(bPlaying ? Reader->GetTotalTimeSeconds() : GetRecordingTime());
 }
 
 FString UDemoNetDriver::GetDemoPath() const

@@ -1,10 +1,12 @@
-// The process's replay handler: recording through the world's demo driver. It registers itself when the Engine
-// module is loaded, so every program and test has a recorder without asking for one.
+// The process's replay handler: recording and playback through the world's demo driver. It registers itself
+// when the Engine module is loaded, so every program and test has a recorder and a player without asking.
 
 #include "Demo/DemoLog.h"
 #include "Engine/DemoNetDriver.h"
 #include "Engine/GameInstance.h"
+#include "Engine/MapFile.h"
 #include "Engine/World.h"
+#include "Misc/Paths.h"
 
 namespace
 {
@@ -57,10 +59,45 @@ public:
         World->DemoNetDriver = nullptr;
     }
 
-    bool StartPlayback(UWorld* /*World*/, const FString& Name, const TArray<FString>& /*URLOptions*/) override
+    bool StartPlayback(UWorld* World, const FString& Name, const TArray<FString>& URLOptions) override
     {
-        UE_LOG(LogDemo, Warning, TEXT("Replay %s not played: replay playback is not built yet"), *Name);
-        return false;
+        UGameInstance* const GameInstance = World ? World->GetGameInstance() : nullptr;
+        if (!GameInstance)
+        {
+            UE_LOG(LogDemo, Error, TEXT("Replay %s not played: the world has no game instance"), *Name);
+            return false;
+        }
+        // Everything that can refuse the replay is asked before the world is replaced.
+        FString MapName;
+        FString Error;
+        if (!UDemoNetDriver::ReadReplayMapName(Name, MapName, Error))
+        {
+            UE_LOG(LogDemo, Error, TEXT("Replay %s not played: %s"), *Name, *Error);
+            return false;
+        }
+        if (!FMapFile::IsValidMapName(MapName) || !FPaths::FileExists(FMapFile::GetMapFilePath(MapName)))
+        {
+            UE_LOG(LogDemo, Error, TEXT("Replay %s not played: its map %s is not here"), *Name, *MapName);
+            return false;
+        }
+
+        // A world that plays a replay is a client of the recorded match, on the map it was recorded on.
+        GameInstance->SetNetMode(NM_Client);
+        if (!GameInstance->LoadMap(MapName, Error))
+        {
+            UE_LOG(LogDemo, Error, TEXT("Replay %s not played: %s"), *Name, *Error);
+            return false;
+        }
+        UWorld* const PlayWorld = GameInstance->GetWorld();
+        UDemoNetDriver* const Driver = NewObject<UDemoNetDriver>(PlayWorld);
+        PlayWorld->DemoNetDriver = Driver;
+        if (!Driver->InitPlayback(PlayWorld, Name, URLOptions, Error))
+        {
+            PlayWorld->DemoNetDriver = nullptr;
+            UE_LOG(LogDemo, Error, TEXT("Replay %s not played: %s"), *Name, *Error);
+            return false;
+        }
+        return true;
     }
 
     bool IsPlayingReplay(const UWorld* World) const override

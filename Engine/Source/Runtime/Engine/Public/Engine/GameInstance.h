@@ -46,7 +46,8 @@ public:
     // "DemoFriendlyName=<name>", then the caller's). False when the recording did not start.
     virtual bool StartRecording(UWorld* World, const FString& Name, const TArray<FString>& URLOptions) = 0;
     virtual void StopRecording(UWorld* World) = 0;
-    // Replaces any replay driver of World by one that plays the replay Name; false when nothing began.
+    // Replaces World by a client world of its game instance that runs the replay's map, with a replay driver
+    // that plays the replay Name; false, with World left as it was, when the replay cannot be played.
     virtual bool StartPlayback(UWorld* World, const FString& Name, const TArray<FString>& URLOptions) = 0;
     virtual bool IsPlayingReplay(const UWorld* World) const = 0;
 };
@@ -129,8 +130,9 @@ public:
     virtual void StartRecordingReplay(const FString& InName, const FString& FriendlyName,
                                       const TArray<FString>& AdditionalOptions = TArray<FString>());
     virtual void StopRecordingReplay();
-    // Plays the replay InName in WorldOverride or the current world. False, with nothing begun, without a
-    // world, without a local player, or when the replay player refuses.
+    // Plays the replay InName in place of WorldOverride or the current world; the name becomes the map part of
+    // the replay driver's URL and AdditionalOptions its options. False, with nothing begun, without a world,
+    // without a local player, or when the replay player refuses (a missing or damaged replay).
     virtual bool PlayReplay(const FString& InName, UWorld* WorldOverride = nullptr,
                             const TArray<FString>& AdditionalOptions = TArray<FString>());
 

@@ -79,6 +79,12 @@ public:
     // flush gives each client: new actors opened, changed state sent, destroyed actors closed.
     void ReplicateToConnection(UNetConnection* Connection);
 
+    // Client: applies one message from the server as if it had arrived over From; a replay's recorded stream
+    // is played through here. A malformed message closes From with the reason.
+    void ReceiveServerMessage(UNetConnection* From, const TArray<uint8>& Message, bool bReliable);
+    // Client: moves the simulated proxies towards the positions last replicated for them.
+    void InterpolateSimulatedProxies(float DeltaSeconds);
+
     // Server: the actor's changes go out at the next flush, whatever its update frequency.
     void ForceNetUpdate(AActor* Actor);
 

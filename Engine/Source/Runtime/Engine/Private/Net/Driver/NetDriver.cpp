@@ -1894,6 +1894,23 @@ void UNetDriver::ReplicateToConnection(UNetConnection* Connection)
     Logic.ForgetStaleActors();
 }
 
+void UNetDriver::ReceiveServerMessage(UNetConnection* From, const TArray<uint8>& Message, bool bReliable)
+{
+    if (!From || IsServer())
+    {
+        return;
+    }
+    FNetReceivedMessage Received;
+    Received.Data = Message;
+    Received.bReliable = bReliable;
+    FDriverLogic(*this).HandleMessage(From, Received);
+}
+
+void UNetDriver::InterpolateSimulatedProxies(float DeltaSeconds)
+{
+    FDriverLogic(*this).InterpolateSimulatedProxies(DeltaSeconds);
+}
+
 void UNetDriver::ProcessRemoteFunction(AActor* Actor, UFunction* Function, void* Parms, UObject* SubObject)
 {
     UObject* const Target = SubObject ? SubObject : static_cast<UObject*>(Actor);
