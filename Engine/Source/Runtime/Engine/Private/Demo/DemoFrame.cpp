@@ -45,6 +45,23 @@ bool SplitMessages(const TArray<uint8>& Frame, TArray<TArray<uint8>>& OutMessage
     return true;
 }
 
+bool IsReplayMessageKind(uint8 Kind)
+{
+    switch (static_cast<ENetDriverMessage>(Kind))
+    {
+    case ENetDriverMessage::SpawnActor:
+    case ENetDriverMessage::ActorState:
+    case ENetDriverMessage::DestroyActor:
+    case ENetDriverMessage::RemoteCall:
+    case ENetDriverMessage::Movement:
+    case ENetDriverMessage::MovementCorrection:
+    case ENetDriverMessage::ActorMovement:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool Summarize(const TArray<uint8>& Message, FMessageSummary& OutSummary, FString& OutError)
 {
     OutSummary = FMessageSummary();

@@ -36,6 +36,11 @@ struct FMessageSummary
     FString FunctionName;
 };
 
-// False, with the reason, when the message is empty or its leading fields are malformed.
+// The driver message kinds a replay holds: what a server sends a spectator. Anything else (a welcome, which
+// would load a map, or what only clients send) has no place in a replay.
+bool IsReplayMessageKind(uint8 Kind);
+
+// False, with the reason, when the message is empty, of a kind a replay does not hold, or its leading fields
+// are malformed.
 bool Summarize(const TArray<uint8>& Message, FMessageSummary& OutSummary, FString& OutError);
 } // namespace DemoFrame

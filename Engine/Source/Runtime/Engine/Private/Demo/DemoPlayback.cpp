@@ -24,12 +24,6 @@ namespace
 // short of a frame it has reached.
 constexpr double FrameTimeToleranceSeconds = 1e-6;
 
-bool IsPlayableKind(uint8 Kind)
-{
-    return Kind >= static_cast<uint8>(ENetDriverMessage::SpawnActor) &&
-           Kind <= static_cast<uint8>(ENetDriverMessage::MovementCorrection);
-}
-
 // Every frame and checkpoint splits into messages whose kinds and leading fields are sound, so playback never
 // meets a malformed frame or a message a replay cannot hold (a welcome would load a map).
 bool CheckPayload(const TArray<uint8>& Payload, const TCHAR* What, double TimeSeconds, FString& OutError)
@@ -247,7 +241,7 @@ void UDemoNetDriver::ApplyPayload(const TArray<uint8>& Payload)
     DemoFrame::SplitMessages(Payload, Messages, Error);
     for (const TArray<uint8>& Message : Messages)
     {
-        if (!IsPlayableKind(Message[0]))
+        if (!DemoFrame::IsReplayMessageKind(Message[0]))
         {
             continue;
         }
@@ -304,8 +298,21 @@ void UDemoNetDriver::ResetToCheckpoint(const TArray<uint8>& Payload)
             Actor->Rename(*MakeUniqueObjectName(Actor->GetOuter(), Actor->GetClass()).ToString());
         }
     }
+    // A checkpoint's movement was numbered by a connection of its own and the frames after it by the
+    // spectator's, so neither counts as older than what was applied before the seek.
+    ForgetAppliedMovement();
     FViewerSettingsScope ViewerSettings(World);
     ApplyPayload(Payload);
+    ForgetAppliedMovement();
+}
+
+void UDemoNetDriver::ForgetAppliedMovement()
+{
+    for (auto& [NetId, Record] : GetState().ClientActors)
+    {
+        Record.bHasAppliedMovement = false;
+        Record.ReceivedMovement = FNetMovementRing<FNetReceivedMovement>();
+    }
 }
 
 void UDemoNetDriver::SnapSimulatedProxies()

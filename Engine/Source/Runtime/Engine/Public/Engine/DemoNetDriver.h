@@ -109,6 +109,8 @@ private:
     void ApplyFrames(double UpToSeconds);
     void ApplyPayload(const TArray<uint8>& Payload);
     void ResetToCheckpoint(const TArray<uint8>& Payload);
+    // Lets the next movement state of every actor apply whatever its batch number (after a seek).
+    void ForgetAppliedMovement();
     void SnapSimulatedProxies();
     void PerformSeek();
     void SpawnSpectatorController();
