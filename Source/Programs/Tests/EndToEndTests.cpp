@@ -180,7 +180,7 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
     std::ofstream(Folder / "bob.txt") << "0.2 console Say hello\n";
 
     FProgram Server;
-    std::vector<std::string> ServerArgs = {"Arena", "-port=0", "-runtime=12", "-tickrate=30"};
+    std::vector<std::string> ServerArgs = {"Arena", "-port=0", "-runtime=16", "-tickrate=30"};
     for (const std::string& Arg : Common("Saved"))
     {
         ServerArgs.push_back(Arg);

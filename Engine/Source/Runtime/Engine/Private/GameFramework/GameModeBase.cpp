@@ -416,6 +416,9 @@ APawn* AGameModeBase::SpawnDefaultPawnAtTransform(AController* NewPlayer, const 
     }
     FActorSpawnParameters SpawnInfo = MatchSpawnParameters(GetInstigator());
     SpawnInfo.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
+    // Owned by its player from the start: a remote call the pawn makes while it is spawned already goes to
+    // the player's machine as the player's own pawn, before the possession that follows.
+    SpawnInfo.Owner = NewPlayer;
     APawn* const Pawn = World->SpawnActor<APawn>(PawnClass, SpawnTransform, SpawnInfo);
     if (!Pawn)
     {
