@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <chrono>
+#include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -261,7 +263,8 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
     const std::regex Number("-?[0-9]+");
     const std::regex Vector("X=-?[0-9.]+ Y=-?[0-9.]+ Z=-?[0-9.]+");
     std::map<std::string, int> Kinds;
-    std::vector<float> AnnX;
+    // Ann's polled positions on the ground plane.
+    std::vector<std::pair<float, float>> AnnAt;
     for (std::string Record : Split(Telemetry, '\n'))
     {
         ASSERT_FALSE(Record.empty());
@@ -281,7 +284,10 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
         if (Fields[3] == "tick" && Fields[4] == "Ann")
         {
             EXPECT_TRUE(std::regex_match(Fields[5], Vector)) << Record;
-            AnnX.push_back(std::stof(Fields[5].substr(2)));
+            float X = 0.0f;
+            float Y = 0.0f;
+            ASSERT_EQ(std::sscanf(Fields[5].c_str(), "X=%f Y=%f", &X, &Y), 2) << Record;
+            AnnAt.emplace_back(X, Y);
         }
     }
     EXPECT_EQ(Kinds["player-connect"], 2);
@@ -293,8 +299,13 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
     EXPECT_EQ(Kinds["damage"], 4);
     EXPECT_EQ(Kinds["kill"], 1);
     EXPECT_EQ(Kinds["spawn"], 3);
-    ASSERT_FALSE(AnnX.empty());
-    EXPECT_GT(*std::max_element(AnnX.begin(), AnnX.end()) - AnnX.front(), 300.0f) << Telemetry;
+    ASSERT_FALSE(AnnAt.empty());
+    float Farthest = 0.0f;
+    for (const auto& [X, Y] : AnnAt)
+    {
+        Farthest = std::max(Farthest, std::hypot(X - AnnAt.front().first, Y - AnnAt.front().second));
+    }
+    EXPECT_GT(Farthest, 300.0f) << Telemetry;
 
     // The match's replay: "Arena_" and the local start time, its ':' escaped by the store.
     const std::regex ReplayName(
@@ -325,6 +336,33 @@ TEST_F(EndToEndTest, AClientFailsClearlyWhereNoServerListens)
     EXPECT_TRUE(Client.ExitedWith(1)) << Client.Output() << Client.Errors();
     EXPECT_NE(Client.Errors().find("Kestovar: cannot connect to 127.0.0.1:"), std::string::npos) << Client.Errors();
     EXPECT_EQ(Client.Output().find("Joined"), std::string::npos);
+}
+
+TEST_F(EndToEndTest, TheServerEndsInOrderOnASignal)
+{
+    for (const int Signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(Signal);
+        FProgram Server;
+        std::vector<std::string> Args = {"Arena", "-port=0"};
+        for (const std::string& Arg : Common("Saved" + std::to_string(Signal)))
+        {
+            Args.push_back(Arg);
+        }
+        ASSERT_TRUE(Server.Start(KV_SERVER_PROGRAM, Args, Folder, "server" + std::to_string(Signal)));
+        const Clock::time_point Deadline = Clock::now() + StartTimeout;
+        while (Server.Output().find("port ") == std::string::npos && Clock::now() < Deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_NE(Server.Output().find("port "), std::string::npos) << Server.Errors();
+        ::kill(Server.Pid, Signal);
+        ASSERT_TRUE(Server.WaitUntil(Clock::now() + StartTimeout)) << "the server ignored the signal";
+        EXPECT_TRUE(Server.ExitedWith(0)) << Server.Output() << Server.Errors();
+        const std::string Out = Server.Output();
+        EXPECT_NE(Out.find("Shutting down\n"), std::string::npos) << Out;
+        EXPECT_NE(Out.find("Stopped\n"), std::string::npos) << Out;
+    }
 }
 
 TEST_F(EndToEndTest, BadCommandLinesGetTheUsage)

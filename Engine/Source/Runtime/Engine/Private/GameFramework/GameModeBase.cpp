@@ -434,6 +434,8 @@ void AGameModeBase::FinishRestartPlayer(AController* NewPlayer, const FRotator& 
         UE_LOG(LogGameMode, Warning, TEXT("%s could not possess its pawn"), *NewPlayer->GetName());
         return;
     }
+    // The player's own machine faces the start as well: its moves carry its view, which the server takes.
+    NewPlayer->ClientSetRotation(NewPlayer->GetPawn()->GetActorRotation(), true);
     NewPlayer->SetControlRotation(FRotator(StartRotation.Pitch, StartRotation.Yaw, 0.0f));
     K2_OnRestartPlayer(NewPlayer);
 }
