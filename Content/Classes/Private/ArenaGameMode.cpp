@@ -33,7 +33,11 @@ constexpr float PollIntervalSeconds = 1.0f;
 // One match's bookkeeping, kept beside the game mode (content classes add no properties).
 struct FArenaMatch
 {
+    // Tells this match from one of an earlier game mode that had the same address.
+    TWeakObjectPtr<AGameModeBase> GameMode;
     UTelemetryLog* Log = nullptr;
+    // Once the match has ended its log stays closed.
+    bool bLogClosed = false;
     bool bRoundRunning = false;
     float RoundStartSeconds = 0.0f;
     float SecondsSincePoll = 0.0f;
@@ -49,8 +53,10 @@ std::map<const AGameModeBase*, FArenaMatch>& Matches()
 FArenaMatch* FindMatch(const AGameModeBase* GameMode)
 {
     const auto Found = Matches().find(GameMode);
-    return Found == Matches().end() ? nullptr : &Found->second;
+    return Found == Matches().end() || Found->second.GameMode.Get() != GameMode ? nullptr : &Found->second;
 }
+
+void OpenLog(AGameModeBase* GameMode, FArenaMatch& Match);
 
 FTimespan SecondsToTimespan(double Seconds)
 {
@@ -84,6 +90,10 @@ FVector LocationOf(const APawn* Pawn)
 
 void OpenLog(AGameModeBase* GameMode, FArenaMatch& Match)
 {
+    if (Match.bLogClosed)
+    {
+        return;
+    }
     UWorld* const World = GameMode->GetWorld();
     const FString MapName = World ? World->GetMapName() : FString(TEXT("Map"));
     const FString Filename = FString(TelemetryFilePrefix) + MapName + TEXT("-") +
@@ -104,8 +114,26 @@ void OpenLog(AGameModeBase* GameMode, FArenaMatch& Match)
     UE_LOG(LogArena, Log, TEXT("Telemetry log: %s%s"), *FPaths::ProjectSavedDir(), *Filename);
 }
 
+// The game mode's match, begun at the first call: its log opens at the begin of play, or earlier when a player
+// joins or starts before it (a game played alone logs its player in while the map loads).
+FArenaMatch& BeginMatch(AGameModeBase* GameMode)
+{
+    if (FArenaMatch* const Existing = FindMatch(GameMode))
+    {
+        return *Existing;
+    }
+    FArenaMatch& Match = Matches()[GameMode];
+    Match = FArenaMatch();
+    Match.GameMode = GameMode;
+    Match.TimeLimitSeconds = FMath::Max(
+        1, UGameplayStatics::GetIntOption(GameMode->OptionsString, TEXT("TimeLimit"), DefaultTimeLimitSeconds));
+    OpenLog(GameMode, Match);
+    return Match;
+}
+
 void CloseLog(FArenaMatch& Match)
 {
+    Match.bLogClosed = true;
     if (Match.Log)
     {
         Match.Log->ReleaseResources();
@@ -182,17 +210,8 @@ UClass* MakeGameModeClass()
     SetContentDefault(Class, TEXT("DefaultPawnClass"), TSubclassOf<APawn>(FindObject<UClass>(nullptr, CharacterPath)));
     SetContentDefault(Class, TEXT("bHandleDedicatedServerReplays"), true);
 
-    ImplementContentFunction(
-        Class, TEXT("ReceiveBeginPlay"),
-        [](FContentCall& Call)
-        {
-            AGameMode* const GameMode = Call.GetObjectAs<AGameMode>();
-            FArenaMatch& Match = Matches()[GameMode];
-            Match = FArenaMatch();
-            Match.TimeLimitSeconds = FMath::Max(
-                1, UGameplayStatics::GetIntOption(GameMode->OptionsString, TEXT("TimeLimit"), DefaultTimeLimitSeconds));
-            OpenLog(GameMode, Match);
-        });
+    ImplementContentFunction(Class, TEXT("ReceiveBeginPlay"),
+                             [](FContentCall& Call) { BeginMatch(Call.GetObjectAs<AGameMode>()); });
     ImplementContentFunction(Class, TEXT("ReadyToStartMatch"),
                              [](FContentCall& Call)
                              {
@@ -213,12 +232,13 @@ UClass* MakeGameModeClass()
                              [](FContentCall& Call)
                              {
                                  AGameMode* const GameMode = Call.GetObjectAs<AGameMode>();
-                                 FArenaMatch* const Match = FindMatch(GameMode);
+                                 const FName State = Call.Get<FName>(TEXT("NewState"));
+                                 FArenaMatch* const Match =
+                                     State == MatchState::InProgress ? &BeginMatch(GameMode) : FindMatch(GameMode);
                                  if (!Match)
                                  {
                                      return;
                                  }
-                                 const FName State = Call.Get<FName>(TEXT("NewState"));
                                  if (State == MatchState::InProgress)
                                  {
                                      BeginRound(GameMode, *Match);
@@ -251,8 +271,8 @@ UClass* MakeGameModeClass()
                              [](FContentCall& Call)
                              {
                                  AGameMode* const GameMode = Call.GetObjectAs<AGameMode>();
-                                 FArenaMatch* const Match = FindMatch(GameMode);
-                                 if (!Match || !Match->Log)
+                                 FArenaMatch* const Match = &BeginMatch(GameMode);
+                                 if (!Match->Log)
                                  {
                                      return;
                                  }
@@ -281,9 +301,9 @@ UClass* MakeGameModeClass()
                              [](FContentCall& Call)
                              {
                                  AGameMode* const GameMode = Call.GetObjectAs<AGameMode>();
-                                 FArenaMatch* const Match = FindMatch(GameMode);
+                                 FArenaMatch* const Match = &BeginMatch(GameMode);
                                  AController* const Controller = Call.Get<AController*>(TEXT("NewPlayer"));
-                                 if (!Match || !Match->Log || !Controller)
+                                 if (!Match->Log || !Controller)
                                  {
                                      return;
                                  }
