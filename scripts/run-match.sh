@@ -12,6 +12,7 @@ saved="$PWD/Saved"
 mkdir -p "$saved"
 
 cat >"$run/ann.txt" <<'SCRIPT'
+# Ann faces Bob from her start: four hits kill him, then she runs and jumps.
 0.5 press Fire
 0.6 release Fire
 0.8 press Fire
@@ -28,10 +29,10 @@ cat >"$run/ann.txt" <<'SCRIPT'
 8.0 axis MoveRight 0
 SCRIPT
 cat >"$run/bob.txt" <<'SCRIPT'
-1.0 axis MoveRight -1
-4.0 axis MoveRight 0
-6.0 press Jump
-6.1 release Jump
+3.0 axis MoveRight -1
+6.0 axis MoveRight 0
+7.0 press Jump
+7.1 release Jump
 SCRIPT
 
 "$bin/KestovarServer" Arena -port=0 -runtime=24 -saveddir="$saved" >"$run/server.out" 2>"$run/server.err" &

@@ -97,7 +97,7 @@ void OpenLog(AGameModeBase* GameMode, FArenaMatch& Match)
     UWorld* const World = GameMode->GetWorld();
     const FString MapName = World ? World->GetMapName() : FString(TEXT("Map"));
     const FString Filename = FString(TelemetryFilePrefix) + MapName + TEXT("-") +
-                             FDateTime::Now().ToString(TEXT("%Y.%m.%d-%H.%M.%S")) + TEXT(".log");
+                             FDateTime::Now().ToString(TEXT("%Y.%m.%d-%H.%M.%S.%s")) + TEXT(".log");
     // The log makes no folder of its own.
     FPlatformFileManager::Get().GetPlatformFile().CreateDirectoryTree(*FPaths::ProjectSavedDir());
     UTelemetryLog* const Log = NewObject<UTelemetryLog>(GameMode);

@@ -27,7 +27,7 @@ constexpr int32 PlayersToStart = 2;
 constexpr int32 DefaultTimeLimitSeconds = 600;
 
 // The telemetry log of a match goes to Saved/ under this prefix, then the map's name and the match's local
-// start time: "Telemetry-Arena-2027.01.01-10.33.18.log".
+// start time to the millisecond: "Telemetry-Arena-2027.01.01-10.33.18.045.log".
 extern const TCHAR* const TelemetryFilePrefix;
 
 // Makes the classes unless they exist; false when one cannot be made.
