@@ -23,11 +23,7 @@
 namespace
 {
 
-void PrintLine(const FString& Text)
-{
-    std::fputs((Text.ToUtf8() + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
+using KestovarProgram::PrintLine;
 
 // Lines typed on standard input, read without blocking the frame. Longer lines are cut into pieces.
 class FStandardInputLines
@@ -106,11 +102,7 @@ void PrintConsoleOutput(const FString& Output)
 
 int main(int argc, char** argv)
 {
-    TArray<FString> Args;
-    for (int Index = 1; Index < argc; ++Index)
-    {
-        Args.Add(FString::FromUtf8(argv[Index]));
-    }
+    const TArray<FString> Args = KestovarProgram::GetArguments(argc, argv);
     FClientProgramOptions Options;
     FString Error;
     if (!KestovarProgram::ParseClientCommandLine(Args, Options, Error))

@@ -16,11 +16,7 @@
 namespace
 {
 
-void PrintLine(const FString& Text)
-{
-    std::fputs((Text.ToUtf8() + "\n").c_str(), stdout);
-    std::fflush(stdout);
-}
+using KestovarProgram::PrintLine;
 
 // Prints the players who joined or left and the match state whenever they change.
 class FServerReport
@@ -102,11 +98,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    TArray<FString> Args;
-    for (int Index = 1; Index < argc; ++Index)
-    {
-        Args.Add(FString::FromUtf8(argv[Index]));
-    }
+    const TArray<FString> Args = KestovarProgram::GetArguments(argc, argv);
     FServerProgramOptions Options;
     FString Error;
     if (!KestovarProgram::ParseServerCommandLine(Args, Options, Error))
@@ -157,7 +149,8 @@ int main(int argc, char** argv)
 
         PrintLine(FString(TEXT("Shutting down")));
         // The match ends before the world goes, so its end reaches the clients and the match's records close.
-        if (AGameMode* const GameMode = Cast<AGameMode>(Instance->GetWorld()->GetAuthGameMode());
+        UWorld* const EndingWorld = Instance->GetWorld();
+        if (AGameMode* const GameMode = EndingWorld ? Cast<AGameMode>(EndingWorld->GetAuthGameMode()) : nullptr;
             GameMode && GameMode->IsMatchInProgress())
         {
             GameMode->EndMatch();

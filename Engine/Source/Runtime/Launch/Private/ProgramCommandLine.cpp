@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -219,6 +220,22 @@ FOptionRule FileRule(const TCHAR* Key, FString& Target)
 }
 
 } // namespace
+
+TArray<FString> GetArguments(int ArgCount, const char* const* ArgValues)
+{
+    TArray<FString> Args;
+    for (int Index = 1; Index < ArgCount; ++Index)
+    {
+        Args.Add(FString::FromUtf8(ArgValues[Index]));
+    }
+    return Args;
+}
+
+void PrintLine(const FString& Text)
+{
+    std::fputs((Text.ToUtf8() + "\n").c_str(), stdout);
+    std::fflush(stdout);
+}
 
 bool IsValidMapURL(const FString& URL)
 {

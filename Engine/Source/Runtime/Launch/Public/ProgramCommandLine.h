@@ -1,5 +1,6 @@
 // The command lines of the two programs: what the dedicated server and the client are told to run, read
-// from their arguments with every value checked, and the usage text a bad command line gets.
+// from their arguments with every value checked, the usage text a bad command line gets, and the lines the
+// programs print.
 #pragma once
 
 #include "CoreMinimal.h"
@@ -40,6 +41,11 @@ struct FClientProgramOptions
 
 namespace KestovarProgram
 {
+// main()'s arguments after the program's name.
+TArray<FString> GetArguments(int ArgCount, const char* const* ArgValues);
+// One line on standard output, flushed at once so whoever reads it sees it as it happens.
+void PrintLine(const FString& Text);
+
 // The arguments after the program's name. False, with the reason, for an unknown option, a value that is
 // missing, not a number or out of range, a second map or address, or a name or map that would not survive a
 // URL. "-help" fails with an empty reason. Options the engine reads (-saveddir=, -projectdir=, -dpcvars=) are
