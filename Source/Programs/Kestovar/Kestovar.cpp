@@ -25,7 +25,7 @@ namespace
 
 using KestovarProgram::PrintLine;
 
-// Lines typed on standard input, read without blocking the frame. Longer lines are cut into pieces.
+// Lines typed on standard input, read without blocking the frame. A line longer than the limit is split.
 class FStandardInputLines
 {
 public:
