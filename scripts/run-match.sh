@@ -23,7 +23,7 @@ cat >"$run/ann.txt" <<'SCRIPT'
 1.5 release Fire
 2.0 axis MoveForward 1
 2.5 press Jump
-2.6 release Jump
+2.9 release Jump
 5.0 axis MoveForward 0
 5.5 axis MoveRight 1
 8.0 axis MoveRight 0
@@ -32,7 +32,7 @@ cat >"$run/bob.txt" <<'SCRIPT'
 3.0 axis MoveRight -1
 6.0 axis MoveRight 0
 7.0 press Jump
-7.1 release Jump
+7.4 release Jump
 SCRIPT
 
 "$bin/KestovarServer" Arena -port=0 -runtime=24 -saveddir="$saved" >"$run/server.out" 2>"$run/server.err" &

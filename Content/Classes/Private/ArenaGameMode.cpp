@@ -362,8 +362,17 @@ void ReportKill(AKestovarCharacterBase* Attacker, AKestovarCharacterBase* Victim
         Event.KillingPlayerHealth = Attacker ? Attacker->Health : 0.0f;
         Match->Log->PrintKillEvent(Event);
     }
-    // The victim starts again at the least used player start.
+    // Both players are told, then the victim starts again at the least used player start.
     AController* const Controller = Victim->GetController();
+    if (APlayerController* const VictimPlayer = Cast<APlayerController>(Controller))
+    {
+        VictimPlayer->ClientMessage(FString::Printf(TEXT("Killed by %s"), *PlayerNameOf(Attacker)));
+    }
+    if (APlayerController* const AttackerPlayer =
+            Attacker ? Cast<APlayerController>(Attacker->GetController()) : nullptr)
+    {
+        AttackerPlayer->ClientMessage(FString::Printf(TEXT("You killed %s"), *PlayerNameOf(Victim)));
+    }
     Victim->Destroy();
     if (Controller)
     {

@@ -176,10 +176,10 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
                                          "1.4 press Fire\n1.5 release Fire\n"
                                          "1.7 press Fire\n1.8 release Fire\n"
                                          "2.0 axis MoveForward 1\n"
-                                         "2.2 press Jump\n2.3 release Jump\n"
-                                         "3.4 press Jump\n3.5 release Jump\n"
+                                         "2.2 press Jump\n2.6 release Jump\n"
+                                         "3.4 press Jump\n3.8 release Jump\n"
                                          "4.5 axis MoveForward 0\n";
-    std::ofstream(Folder / "bob.txt") << "0.2 console Say hello\n";
+    std::ofstream(Folder / "bob.txt") << "0.2 console r.DefaultFeature.MotionBlur 0\n";
 
     FProgram Server;
     std::vector<std::string> ServerArgs = {"Arena", "-port=0", "-runtime=16", "-tickrate=30"};
@@ -240,8 +240,11 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
     {
         EXPECT_NE(AnnOut.find(Line), std::string::npos) << Line << "\n" << AnnOut;
     }
-    EXPECT_NE(Clients["Bob"].Output().find("Script: 0.20 console Say hello"), std::string::npos)
-        << Clients["Bob"].Output();
+    const std::string BobOut = Clients["Bob"].Output();
+    EXPECT_NE(BobOut.find("Script: 0.20 console r.DefaultFeature.MotionBlur 0\n"), std::string::npos) << BobOut;
+    // The kill is told to both.
+    EXPECT_NE(AnnOut.find("Message: You killed Bob\n"), std::string::npos) << AnnOut;
+    EXPECT_NE(BobOut.find("Message: Killed by Ann\n"), std::string::npos) << BobOut;
 
     // The telemetry log: well-formed records of every kind the match produced, and Ann on the move.
     std::vector<fs::path> Logs;
