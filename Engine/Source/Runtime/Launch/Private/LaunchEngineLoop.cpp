@@ -3,6 +3,7 @@
 #include "Engine/Engine.h"
 #include "Engine/GameInstance.h"
 #include "Engine/GameViewportClient.h"
+#include "Engine/NetDriver.h"
 #include "Engine/RendererSettings.h"
 #include "Engine/World.h"
 #include "HAL/IConsoleManager.h"
@@ -11,6 +12,9 @@
 #include "Misc/Parse.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
+#include "Net/NetAddress.h"
+#include "Net/NetTransport.h"
+#include "Net/UdpNetTransport.h"
 #include "UObject/Class.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
@@ -90,7 +94,45 @@ UClass* FindConfiguredClass(const TCHAR* Section, const TCHAR* Key, UClass* Base
 
 constexpr int32 MaxViewportSize = 16384;
 
+// Every local address of the family, on the port.
+FNetAddress AnyAddress(ENetAddressFamily Family, uint16 Port)
+{
+    if (Family == ENetAddressFamily::IPv6)
+    {
+        const uint8 Any[16] = {};
+        return FNetAddress::IPv6(Any, Port);
+    }
+    return FNetAddress::IPv4(0, 0, 0, 0, Port);
+}
+
 } // namespace
+
+FEngineInstance::FEngineInstance() = default;
+FEngineInstance::~FEngineInstance() = default;
+
+int32 FEngineInstance::GetListenPort() const
+{
+    return NetDriver && NetDriver->IsServer() && Transport ? Transport->GetLocalAddress().Port : 0;
+}
+
+bool FEngineInstance::HasClientConnectionEnded(FString* OutReason) const
+{
+    if (!NetDriver || NetDriver->IsServer() || NetDriver->IsClientConnected())
+    {
+        return false;
+    }
+    const FString Reason = NetDriver->GetClientCloseReason();
+    if (Reason.IsEmpty())
+    {
+        // Still shaking hands.
+        return false;
+    }
+    if (OutReason)
+    {
+        *OutReason = Reason;
+    }
+    return true;
+}
 
 UWorld* FEngineInstance::GetWorld() const
 {
@@ -198,6 +240,26 @@ FEngineInstance* FEngineLoop::Init(const FInstanceSettings& InstanceSettings, FS
         Error = FString::Printf(TEXT("Viewport size %dx%d is outside 1 to %d"), InstanceSettings.ViewportSizeX,
                                 InstanceSettings.ViewportSizeY, MaxViewportSize);
     }
+    else if (InstanceSettings.ListenPort < -1 || InstanceSettings.ListenPort > 65535)
+    {
+        Error = FString::Printf(TEXT("Port %d is outside 0 to 65535"), InstanceSettings.ListenPort);
+    }
+    else if (InstanceSettings.ListenPort >= 0 && InstanceSettings.NetMode != NM_DedicatedServer &&
+             InstanceSettings.NetMode != NM_ListenServer)
+    {
+        Error = FString(TEXT("Only a server listens for clients"));
+    }
+    else if (!InstanceSettings.ServerAddress.IsEmpty() && InstanceSettings.NetMode != NM_Client)
+    {
+        Error = FString(TEXT("Only a client joins a server"));
+    }
+    FNetAddress ServerAddress;
+    if (Error.IsEmpty() && !InstanceSettings.ServerAddress.IsEmpty() &&
+        !FNetAddress::Parse(InstanceSettings.ServerAddress, ServerAddress))
+    {
+        Error = FString::Printf(TEXT("\"%s\" is not a server address (a.b.c.d:port or [v6]:port)"),
+                                *InstanceSettings.ServerAddress);
+    }
     if (!Error.IsEmpty())
     {
         UE_LOG(LogInit, Error, TEXT("%s"), *Error);
@@ -247,6 +309,22 @@ FEngineInstance* FEngineLoop::Init(const FInstanceSettings& InstanceSettings, FS
         GameInstance->CreateInitialPlayer(Error);
     }
 
+    if (Error.IsEmpty() && ServerAddress.IsValid())
+    {
+        StartConnecting(*Instance, ServerAddress, Error);
+        if (!Error.IsEmpty())
+        {
+            UE_LOG(LogInit, Error, TEXT("%s: %s"), *Instance->Settings.Name, *Error);
+            if (OutError)
+            {
+                *OutError = Error;
+            }
+            ShutdownInstance(Instance);
+            return nullptr;
+        }
+        return Instance;
+    }
+
     FString URL = Instance->Settings.MapURL;
     if (URL.TrimStartAndEnd().IsEmpty() && GConfig)
     {
@@ -263,6 +341,10 @@ FEngineInstance* FEngineLoop::Init(const FInstanceSettings& InstanceSettings, FS
             Error = FString::Printf(TEXT("Map %s did not start"), *URL);
         }
     }
+    if (Error.IsEmpty() && Instance->Settings.ListenPort >= 0)
+    {
+        StartListening(*Instance, Error);
+    }
     if (!Error.IsEmpty())
     {
         UE_LOG(LogInit, Error, TEXT("%s: %s"), *Instance->Settings.Name, *Error);
@@ -276,6 +358,49 @@ FEngineInstance* FEngineLoop::Init(const FInstanceSettings& InstanceSettings, FS
     return Instance;
 }
 
+void FEngineLoop::StartListening(FEngineInstance& Instance, FString& OutError)
+{
+    Instance.Transport = FUdpNetTransport::Open(
+        AnyAddress(ENetAddressFamily::IPv4, static_cast<uint16>(Instance.Settings.ListenPort)), OutError);
+    if (!Instance.Transport)
+    {
+        return;
+    }
+    UWorld* const World = Instance.GetWorld();
+    UNetDriver* const Driver = NewObject<UNetDriver>(GetTransientPackage());
+    Driver->AddToRoot();
+    Instance.NetDriver = Driver;
+    World->NetDriver = Driver;
+    Driver->SetWorld(World);
+    if (Driver->InitListen(*Instance.Transport, OutError))
+    {
+        UE_LOG(LogInit, Log, TEXT("%s: listening on UDP port %d"), *Instance.Settings.Name, Instance.GetListenPort());
+    }
+}
+
+void FEngineLoop::StartConnecting(FEngineInstance& Instance, const FNetAddress& ServerAddress, FString& OutError)
+{
+    Instance.Transport = FUdpNetTransport::Open(AnyAddress(ServerAddress.Family, 0), OutError);
+    if (!Instance.Transport)
+    {
+        return;
+    }
+    UGameInstance* const GameInstance = Instance.GameInstance;
+    UNetDriver* const Driver = NewObject<UNetDriver>(GetTransientPackage());
+    Driver->AddToRoot();
+    Instance.NetDriver = Driver;
+    // The welcome names the map: the client's world is made from it, with this instance's viewport and player.
+    Driver->ClientMapLoader = [GameInstance](const FString& MapURL, const FString&, FString& OutLoadError) -> UWorld*
+    {
+        GameInstance->SetNetMode(NM_Client);
+        return GameInstance->LoadMap(MapURL, OutLoadError) ? GameInstance->GetWorld() : nullptr;
+    };
+    if (Driver->InitConnect(*Instance.Transport, ServerAddress, Instance.Settings.LoginOptions, OutError))
+    {
+        UE_LOG(LogInit, Log, TEXT("%s: joining %s"), *Instance.Settings.Name, *ServerAddress.ToString());
+    }
+}
+
 void FEngineLoop::ShutdownInstance(FEngineInstance* Instance)
 {
     if (!Instance || !Instances.Contains(Instance))
@@ -283,6 +408,15 @@ void FEngineLoop::ShutdownInstance(FEngineInstance* Instance)
         return;
     }
     Instances.Remove(Instance);
+    if (UNetDriver* const Driver = Instance->NetDriver)
+    {
+        Driver->Shutdown(Instance->Settings.NetMode == NM_Client ? FString(TEXT("the client quit"))
+                                                                 : FString(TEXT("the server shut down")));
+        if (UWorld* const World = Instance->GetWorld(); World && World->NetDriver == Driver)
+        {
+            World->NetDriver = nullptr;
+        }
+    }
     if (UGameInstance* const GameInstance = Instance->GameInstance)
     {
         GameInstance->DestroyCurrentWorld();
@@ -298,6 +432,12 @@ void FEngineLoop::ShutdownInstance(FEngineInstance* Instance)
         }
         ViewportClient->RemoveFromRoot();
     }
+    if (Instance->NetDriver)
+    {
+        Instance->NetDriver->RemoveFromRoot();
+        Instance->NetDriver = nullptr;
+    }
+    Instance->Transport.Reset();
     delete Instance;
 }
 
@@ -306,7 +446,15 @@ void FEngineLoop::Tick(float DeltaSeconds)
     const float Delta = FMath::Clamp(DeltaSeconds, 0.0f, MaxDeltaSeconds);
     for (FEngineInstance* const Instance : TArray<FEngineInstance*>(Instances))
     {
-        if (UWorld* const World = Instance->GetWorld())
+        UWorld* const World = Instance->GetWorld();
+        UNetDriver* const Driver = Instance->NetDriver;
+        if (Driver && (!World || World->GetNetDriver() != Driver))
+        {
+            // A joining client has no world of its own until the server welcomes it: only its connection runs.
+            Driver->TickDispatch(Delta);
+            Driver->TickFlush(0.0f);
+        }
+        else if (World)
         {
             World->Tick(LEVELTICK_All, Delta);
         }
@@ -347,7 +495,7 @@ void FEngineLoop::SetClock(IEngineClock* InClock)
     Clock = InClock ? InClock : &GSteadyClock;
 }
 
-int64 FEngineLoop::Run(double RunSeconds)
+int64 FEngineLoop::Run(double RunSeconds, const TFunction<void(float DeltaSeconds)>& AfterFrame)
 {
     const double FrameSeconds = 1.0 / TickRate;
     const double StartSeconds = Clock->NowSeconds();
@@ -363,7 +511,12 @@ int64 FEngineLoop::Run(double RunSeconds)
         {
             break;
         }
-        Tick(static_cast<float>(NowSeconds - LastSeconds));
+        const float DeltaSeconds = FMath::Clamp(static_cast<float>(NowSeconds - LastSeconds), 0.0f, MaxDeltaSeconds);
+        Tick(DeltaSeconds);
+        if (AfterFrame)
+        {
+            AfterFrame(DeltaSeconds);
+        }
         LastSeconds = NowSeconds;
         ++Frames;
         double NextFrameSeconds = BaseSeconds + static_cast<double>(Frames - BaseFrames) * FrameSeconds;

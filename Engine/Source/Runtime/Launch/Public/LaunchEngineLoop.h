@@ -5,11 +5,16 @@
 
 #include "CoreMinimal.h"
 #include "Engine/EngineBaseTypes.h"
+#include "Templates/Function.h"
+#include "Templates/UniquePtr.h"
 
 #include <atomic>
 
 class APlayerController;
+class INetTransport;
 class UGameInstance;
+class UNetDriver;
+struct FNetAddress;
 class UGameViewportClient;
 class UWorld;
 
@@ -27,12 +32,25 @@ struct FInstanceSettings
     int32 ViewportSizeY = 720;
     // The world context's name; empty: "Instance<N>".
     FString Name;
+    // A dedicated or listen server listens for clients on this UDP port of every local address (0 lets the
+    // system pick one); -1 keeps the server off the network.
+    int32 ListenPort = -1;
+    // A client joins the server at this address ("127.0.0.1:7777", "[::1]:7777") instead of loading a map;
+    // the server's welcome names the map.
+    FString ServerAddress;
+    // What a joining client logs in with ("?Name=Ann").
+    FString LoginOptions;
 };
 
 // One running instance: its game instance, world and viewport client.
 class FEngineInstance
 {
 public:
+    FEngineInstance();
+    ~FEngineInstance();
+    FEngineInstance(const FEngineInstance&) = delete;
+    FEngineInstance& operator=(const FEngineInstance&) = delete;
+
     UGameInstance* GetGameInstance() const { return GameInstance; }
     UWorld* GetWorld() const;
     // None on a dedicated server.
@@ -41,12 +59,22 @@ public:
     const FInstanceSettings& GetSettings() const { return Settings; }
     APlayerController* GetFirstLocalPlayerController() const;
 
+    // The instance's link to other machines: a listening server's or a joining client's; null otherwise.
+    UNetDriver* GetNetDriver() const { return NetDriver; }
+    // The UDP port a listening server took (the system's pick for port 0); 0 when it does not listen.
+    int32 GetListenPort() const;
+    // A joining client: true once its connection has ended (refused, timed out, closed by either side);
+    // OutReason says why.
+    bool HasClientConnectionEnded(FString* OutReason = nullptr) const;
+
 private:
     friend class FEngineLoop;
 
     FInstanceSettings Settings;
     UGameInstance* GameInstance = nullptr;
     UGameViewportClient* ViewportClient = nullptr;
+    UNetDriver* NetDriver = nullptr;
+    TUniquePtr<INetTransport> Transport;
 };
 
 // Where the loop's real clock comes from; tests give a clock that moves only when the loop sleeps.
@@ -74,9 +102,12 @@ public:
 
     // Starts an instance: its game instance from [/Script/EngineSettings.GameMapsSettings] GameInstanceClass,
     // its viewport client from [/Script/Engine.Engine] GameViewportClientClassName (not on a dedicated server),
-    // its first local player, and its map. Null, with the reason and nothing left running, on failure.
+    // its first local player, and its map; then a server's listening socket, or a client's connection attempt
+    // (the client has its world once the server welcomes it). Null, with the reason and nothing left
+    // running, on failure.
     FEngineInstance* Init(const FInstanceSettings& InstanceSettings, FString* OutError = nullptr);
-    // Tears the instance's world down and lets the instance go.
+    // Closes the instance's connections (a server tells its clients, a client its server), tears its world
+    // down and lets the instance go.
     void ShutdownInstance(FEngineInstance* Instance);
     const TArray<FEngineInstance*>& GetInstances() const { return Instances; }
 
@@ -87,8 +118,9 @@ public:
 
     // The real clock: frames at TickRate per second, each given the time that passed (at most MaxDeltaSeconds),
     // sleeping between them, until the run time is over or an exit is requested. A run time of 0 or less runs
-    // until an exit is requested. Returns the number of frames run.
-    int64 Run(double RunSeconds = 0.0);
+    // until an exit is requested. AfterFrame, when given, runs after each frame with the frame's time step.
+    // Returns the number of frames run.
+    int64 Run(double RunSeconds = 0.0, const TFunction<void(float DeltaSeconds)>& AfterFrame = nullptr);
     // Frames per second of the real clock, within [1, 1000]; false (rate unchanged) otherwise.
     bool SetTickRate(float TicksPerSecond);
     float GetTickRate() const { return TickRate; }
@@ -112,6 +144,8 @@ public:
 
 private:
     void ApplyCommandLineConsoleVariables();
+    void StartListening(FEngineInstance& Instance, FString& OutError);
+    void StartConnecting(FEngineInstance& Instance, const FNetAddress& ServerAddress, FString& OutError);
 
     TArray<FEngineInstance*> Instances;
     IEngineClock* Clock = nullptr;

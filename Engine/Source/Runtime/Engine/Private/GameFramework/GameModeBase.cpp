@@ -429,6 +429,9 @@ APawn* AGameModeBase::SpawnDefaultPawnAtTransform(AController* NewPlayer, const 
     }
     FActorSpawnParameters SpawnInfo = MatchSpawnParameters(GetInstigator());
     SpawnInfo.SpawnCollisionHandlingOverride = ESpawnActorCollisionHandlingMethod::AdjustIfPossibleButAlwaysSpawn;
+    // Owned by its player from the start: a remote call the pawn makes while it is spawned already goes to
+    // the player's machine as the player's own pawn, before the possession that follows.
+    SpawnInfo.Owner = NewPlayer;
     APawn* const Pawn = World->SpawnActor<APawn>(PawnClass, SpawnTransform, SpawnInfo);
     if (!Pawn)
     {
@@ -444,6 +447,8 @@ void AGameModeBase::FinishRestartPlayer(AController* NewPlayer, const FRotator& 
         UE_LOG(LogGameMode, Warning, TEXT("%s could not possess its pawn"), *NewPlayer->GetName());
         return;
     }
+    // The player's own machine faces the start as well: its moves carry its view, which the server takes.
+    NewPlayer->ClientSetRotation(NewPlayer->GetPawn()->GetActorRotation(), true);
     NewPlayer->SetControlRotation(FRotator(StartRotation.Pitch, StartRotation.Yaw, 0.0f));
     K2_OnRestartPlayer(NewPlayer);
 }

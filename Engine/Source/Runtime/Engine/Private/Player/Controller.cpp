@@ -101,6 +101,15 @@ void AController::OnRep_Pawn()
 
 // Rotation ----------------------------------------------------------------------------------------------------------
 
+void AController::ClientSetRotation_Implementation(FRotator NewRotation, bool bResetCamera)
+{
+    SetControlRotation(NewRotation);
+    if (bResetCamera && Pawn && !NewRotation.ContainsNaN())
+    {
+        Pawn->FaceRotation(NewRotation, 0.0f);
+    }
+}
+
 void AController::SetControlRotation(const FRotator& NewRotation)
 {
     if (NewRotation.ContainsNaN())

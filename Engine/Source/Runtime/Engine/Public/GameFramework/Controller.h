@@ -58,6 +58,12 @@ public:
 
     virtual void SetInitialLocationAndRotation(const FVector& NewLocation, const FRotator& NewRotation);
 
+    // Turns the view of the machine where the player sits (a restarted player faces its start there too);
+    // with bResetCamera the pawn turns with it.
+    UFUNCTION(Reliable, Client)
+    void ClientSetRotation(FRotator NewRotation, bool bResetCamera = false);
+    virtual void ClientSetRotation_Implementation(FRotator NewRotation, bool bResetCamera);
+
     // Where the controller looks from: its pawn's eyes, else itself.
     virtual void GetPlayerViewPoint(FVector& OutLocation, FRotator& OutRotation) const;
 

@@ -99,6 +99,33 @@ TEST_F(LoginAndRestartTest, RestartPlayerUsesTheContentPawnClassForTheController
     EXPECT_TRUE(Player->GetPawn()->GetActorLocation().Equals(FVector(0.0f, 300.0f, 50.0f), 0.01f));
 }
 
+TEST_F(LoginAndRestartTest, ThePlayersPawnIsOwnedByItsControllerFromItsBeginOfPlay)
+{
+    // A pawn's begin of play runs inside its spawn, before the possession; what it sends from there already
+    // goes to its owner's machine.
+    UClass* const Pawn = MakeContentClass(ACharacter::StaticClass(), "Pawn");
+    AActor* OwnerAtBeginPlay = nullptr;
+    int32 BeginPlays = 0;
+    ImplementContentFunction(Pawn, TEXT("ReceiveBeginPlay"),
+                             [&](FContentCall& Call)
+                             {
+                                 OwnerAtBeginPlay = Call.GetObjectAs<AActor>()->GetOwner();
+                                 ++BeginPlays;
+                             });
+    ImplementContentFunction(Mode, TEXT("GetDefaultPawnClassForController"),
+                             [Pawn](FContentCall& Call) { Call.SetReturn(TSubclassOf<UObject>(Pawn)); });
+    ASSERT_TRUE(StartServer()) << ToUtf8(LastError);
+    APlayerController* const Player = LoginRemotePlayer(TEXT("?Name=Solo"));
+    ASSERT_NE(Player, nullptr);
+
+    GetGameMode()->RestartPlayer(Player);
+
+    ASSERT_NE(Player->GetPawn(), nullptr);
+    EXPECT_EQ(BeginPlays, 1);
+    EXPECT_EQ(OwnerAtBeginPlay, Player);
+    EXPECT_EQ(Player->GetPawn()->GetOwner(), Player);
+}
+
 TEST_F(LoginAndRestartTest, APlayerWhoMayNotRestartGetsNoPawn)
 {
     ImplementContentFunction(Mode, TEXT("PlayerCanRestart"), [](FContentCall& Call) { Call.SetReturn(false); });

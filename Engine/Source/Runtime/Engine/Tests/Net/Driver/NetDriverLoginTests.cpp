@@ -6,6 +6,7 @@
 #include "GameFramework/GameStateBase.h"
 #include "GameFramework/Pawn.h"
 #include "GameFramework/PlayerController.h"
+#include "GameFramework/PlayerStart.h"
 #include "GameFramework/PlayerState.h"
 #include "Net/NetTestHarness.h"
 #include "NetDriverTestTypes.h"
@@ -140,4 +141,26 @@ TEST_F(NetDriverLoginTest, ARefusedLoginClosesTheConnectionWithTheGameModesReaso
     EXPECT_EQ(Harness.Client(Refused).GetWorld(), nullptr);
     EXPECT_TRUE(Harness.WaitUntil([&] { return Harness.Server().Driver->ClientConnections.Num() == 2; }));
 }
+} // namespace
+
+namespace
+{
+
+TEST(NetDriverRestartTest, TheRestartedPlayersOwnMachineFacesItsStart)
+{
+    FNetTestHarness Harness;
+    ASSERT_TRUE(Harness.Create(FString(TEXT("NetStartYard")), 0)) << Utf8(Harness.LastError);
+    Harness.Server().GetWorld()->SpawnActor<APlayerStart>(FVector(0.0f, 0.0f, 100.0f), FRotator(0.0f, 135.0f, 0.0f));
+    const int32 Client = Harness.AddClient();
+    ASSERT_NE(Client, INDEX_NONE);
+    ASSERT_TRUE(Harness.WaitForLogin(Client)) << Utf8(Harness.LastError);
+    EXPECT_TRUE(Harness.WaitUntil(
+        [&]
+        {
+            const APlayerController* const Controller = Harness.Client(Client).GetPlayerController();
+            return Controller && FMath::Abs(Controller->GetControlRotation().Yaw - 135.0f) < 0.01f;
+        }))
+        << Utf8(Harness.Client(Client).GetPlayerController()->GetControlRotation().ToString());
+}
+
 } // namespace
