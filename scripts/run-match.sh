@@ -67,7 +67,16 @@ else
 fi
 replay=$(ls -t "$saved"/Demos/*.kvreplay 2>/dev/null | head -1 || true)
 if [ -n "$replay" ]; then
-  echo "== replay $(basename "$replay"), $(stat -c %s "$replay") bytes"
+  # The store escapes characters outside letters, digits, "-", "_" and "." as "%" and four hex digits.
+  file=$(basename "$replay" .kvreplay)
+  name=""
+  rest=$file
+  while [[ $rest =~ ^([^%]*)%([0-9A-F]{4})(.*)$ ]]; do
+    name+="${BASH_REMATCH[1]}$(printf "\\u${BASH_REMATCH[2]}")"
+    rest=${BASH_REMATCH[3]}
+  done
+  name+=$rest
+  echo "== replay $name ($replay), $(stat -c %s "$replay") bytes"
 else
   echo "== no replay was recorded"
 fi

@@ -11,10 +11,15 @@
 #include "GameFramework/PlayerController.h"
 #include "GameFramework/PlayerState.h"
 #include "HAL/PlatformFileManager.h"
+#include "KVCheatManager.h"
+#include "KVPlayerControllerBase.h"
+#include "KVPlayerStateBase.h"
 #include "KestovarCharacterBase.h"
+#include "KestovarGameStateBase.h"
 #include "Kismet/GameplayStatics.h"
 #include "Misc/DateTime.h"
 #include "Misc/Paths.h"
+#include "ReplaySpectatorControllerBase.h"
 #include "TelemetryLog.h"
 #include "UObject/ContentClass.h"
 #include "WeaponBase2.h"
@@ -80,7 +85,8 @@ TEvent MakeEvent(const AGameModeBase* GameMode, const FArenaMatch& Match, FTelem
 
 FString NameOfController(const AController* Controller)
 {
-    return Controller && Controller->PlayerState ? Controller->PlayerState->GetPlayerName() : FString();
+    // The game's player state keeps the name given at login in PlayerName (on the server, where this runs).
+    return Controller && Controller->PlayerState ? Controller->PlayerState->PlayerName : FString();
 }
 
 FVector LocationOf(const APawn* Pawn)
@@ -200,6 +206,17 @@ int32 PlayersNeeded(const AGameModeBase* GameMode)
 
 } // namespace
 
+// The game's player controller with the game's cheat manager.
+UClass* MakeControllerClass()
+{
+    UClass* const Class = CreateContentClass(ControllerPath, AKVPlayerControllerBase::StaticClass());
+    if (Class)
+    {
+        SetContentDefault(Class, TEXT("CheatClass"), TSubclassOf<UCheatManager>(UKVCheatManager::StaticClass()));
+    }
+    return Class;
+}
+
 UClass* MakeGameModeClass()
 {
     UClass* const Class = CreateContentClass(GameModePath, GetGameModeParentClass());
@@ -208,7 +225,14 @@ UClass* MakeGameModeClass()
         return nullptr;
     }
     SetContentDefault(Class, TEXT("DefaultPawnClass"), TSubclassOf<APawn>(FindObject<UClass>(nullptr, CharacterPath)));
-    SetContentDefault(Class, TEXT("bHandleDedicatedServerReplays"), true);
+    // The game's own match classes: its game state, player controller (with the game's cheat manager), player
+    // state and replay viewer. Recording on the dedicated server comes from the project's Game configuration.
+    SetContentDefault(Class, TEXT("GameStateClass"),
+                      TSubclassOf<AGameStateBase>(AKestovarGameStateBase::StaticClass()));
+    SetContentDefault(Class, TEXT("PlayerControllerClass"), TSubclassOf<APlayerController>(MakeControllerClass()));
+    SetContentDefault(Class, TEXT("PlayerStateClass"), TSubclassOf<APlayerState>(AKVPlayerStateBase::StaticClass()));
+    SetContentDefault(Class, TEXT("ReplaySpectatorPlayerControllerClass"),
+                      TSubclassOf<APlayerController>(AReplaySpectatorControllerBase::StaticClass()));
 
     ImplementContentFunction(Class, TEXT("ReceiveBeginPlay"),
                              [](FContentCall& Call) { BeginMatch(Call.GetObjectAs<AGameMode>()); });

@@ -1,7 +1,7 @@
 #include "ArenaMatch.h"
 #include "KestovarContent.h"
 
-#include "GameFramework/GameMode.h"
+#include "KestovarGameModeBase.h"
 #include "Modules/ModuleManager.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
@@ -13,11 +13,12 @@ const TCHAR* const GameModePath = TEXT("/Game/Arena/BP_ArenaGameMode.BP_ArenaGam
 const TCHAR* const CharacterPath = TEXT("/Game/Arena/BP_ArenaCharacter.BP_ArenaCharacter_C");
 const TCHAR* const RiflePath = TEXT("/Game/Arena/BP_Rifle.BP_Rifle_C");
 const TCHAR* const MedkitPath = TEXT("/Game/Arena/BP_Medkit.BP_Medkit_C");
+const TCHAR* const ControllerPath = TEXT("/Game/Arena/BP_ArenaController.BP_ArenaController_C");
 const TCHAR* const TelemetryFilePrefix = TEXT("Telemetry-");
 
 UClass* GetGameModeParentClass()
 {
-    return AGameMode::StaticClass();
+    return AKestovarGameModeBase::StaticClass();
 }
 
 bool RegisterContentClasses()

@@ -13,6 +13,7 @@ extern const TCHAR* const GameModePath;
 extern const TCHAR* const CharacterPath;
 extern const TCHAR* const RiflePath;
 extern const TCHAR* const MedkitPath;
+extern const TCHAR* const ControllerPath;
 
 // The rifle's numbers.
 constexpr int32 RifleClipSize = 30;

@@ -32,7 +32,10 @@ public:
             {
                 if (PlayerState)
                 {
-                    Current.Add({PlayerState, PlayerState->GetPlayerName()});
+                    // A player state whose name setting keeps the name local has it in PlayerName only.
+                    const FString Name =
+                        PlayerState->GetPlayerName().IsEmpty() ? PlayerState->PlayerName : PlayerState->GetPlayerName();
+                    Current.Add({PlayerState, Name});
                 }
             }
         }
