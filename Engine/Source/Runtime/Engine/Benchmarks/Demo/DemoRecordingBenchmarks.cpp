@@ -1,6 +1,6 @@
 // What recording a replay costs a dedicated server: the recorder's work per frame and the replay's size per
 // minute, for loopback players whose characters move by input and fire (one multicast per shot).
-#include "Net/NetTestHarness.h"
+#include "Support/CharacterMatch.h"
 
 #include "Engine/BlockingVolume.h"
 #include "Engine/DemoNetDriver.h"
@@ -23,31 +23,7 @@ constexpr float RecordedSeconds = 30.0f;
 // Each player fires this often, every shot one multicast on its weapon.
 constexpr int32 ShotsPerSecond = 10;
 
-struct FPlayer
-{
-    ACharacter* ServerCharacter = nullptr;
-    ACharacter* ClientCharacter = nullptr;
-    ANetTestActor* Weapon = nullptr;
-};
-
-void AddFloor(UWorld* World)
-{
-    if (ABlockingVolume* const Floor =
-            World->SpawnActor<ABlockingVolume>(FVector(0.0f, 0.0f, -50.0f), FRotator::ZeroRotator))
-    {
-        Floor->SetBoxExtent(FVector(20000.0f, 20000.0f, 50.0f));
-    }
-}
-
-double Percentile(std::vector<double> Values, double Fraction)
-{
-    if (Values.empty())
-    {
-        return 0.0;
-    }
-    std::sort(Values.begin(), Values.end());
-    return Values[std::min(Values.size() - 1, static_cast<size_t>(Fraction * static_cast<double>(Values.size())))];
-}
+using namespace BenchmarkMatch;
 
 void BM_RecordMatch(benchmark::State& State)
 {
@@ -56,62 +32,29 @@ void BM_RecordMatch(benchmark::State& State)
     const float DeltaSeconds = 1.0f / static_cast<float>(TickRate);
     for (auto _ : State)
     {
-        FNetTestHarnessSettings Settings;
-        Settings.GameModeClassPath = FString(TEXT("/Script/Engine.GameModeBase?MaxPlayers=64"));
-        FNetTestHarness Harness(Settings);
-        if (!Harness.Create(FString(TEXT("DemoBenchArena")), NumPlayers))
+        FNetTestHarness Harness(HarnessSettings());
+        std::vector<FPlayerCharacter> Players;
+        std::string Error;
+        if (!Start(Harness, FString(TEXT("DemoBenchArena")), NumPlayers, DeltaSeconds, Players, Error))
         {
-            State.SkipWithError(Harness.LastError.ToUtf8().c_str());
+            State.SkipWithError(Error.c_str());
             return;
         }
         UWorld* const ServerWorld = Harness.Server().GetWorld();
-        AddFloor(ServerWorld);
-        std::vector<FPlayer> Players(static_cast<size_t>(NumPlayers));
-        for (int32 Index = 0; Index < NumPlayers; ++Index)
+        // Each player's weapon, whose shots are its multicasts.
+        std::vector<ANetTestActor*> Weapons;
+        for (const FPlayerCharacter& Player : Players)
         {
-            AddFloor(Harness.Client(Index).GetWorld());
-            FPlayer& Player = Players[static_cast<size_t>(Index)];
-            APlayerController* const Controller = Harness.ServerControllerOf(Index);
-            if (!Controller)
-            {
-                State.SkipWithError("a client has no controller on the server");
-                return;
-            }
             FActorSpawnParameters Params;
-            Params.Owner = Controller;
-            const FVector Start(static_cast<float>(Index % 8) * 400.0f, static_cast<float>(Index / 8) * 400.0f, 89.0f);
-            Player.ServerCharacter =
-                ServerWorld->SpawnActor<ACharacter>(ACharacter::StaticClass(), Start, FRotator::ZeroRotator, Params);
-            Player.Weapon = ServerWorld->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(), Start,
-                                                                   FRotator::ZeroRotator, Params);
-            if (!Player.ServerCharacter || !Player.Weapon)
+            Params.Owner = Player.ServerCharacter->GetController();
+            Weapons.push_back(ServerWorld->SpawnActor<ANetTestActor>(ANetTestActor::StaticClass(),
+                                                                     Player.ServerCharacter->GetActorLocation(),
+                                                                     FRotator::ZeroRotator, Params));
+            if (!Weapons.back())
             {
-                State.SkipWithError("could not spawn a character or its weapon");
+                State.SkipWithError("could not spawn a weapon");
                 return;
             }
-            Player.ServerCharacter->SetReplicateMovement(true);
-            Controller->Possess(Player.ServerCharacter);
-        }
-        const bool bArrived = Harness.WaitUntil(
-            [&]
-            {
-                for (int32 Index = 0; Index < NumPlayers; ++Index)
-                {
-                    FPlayer& Player = Players[static_cast<size_t>(Index)];
-                    Player.ClientCharacter =
-                        Harness.Client(Index).FindReplica<ACharacter>(Player.ServerCharacter, Harness.Server());
-                    if (!Player.ClientCharacter)
-                    {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            600, DeltaSeconds);
-        if (!bArrived)
-        {
-            State.SkipWithError("not every client received its character");
-            return;
         }
 
         Harness.Server().GameInstance->StartRecordingReplay(TEXT("Bench"), TEXT("Bench"));
@@ -132,12 +75,7 @@ void BM_RecordMatch(benchmark::State& State)
         int32 Shots = 0;
         for (int32 Frame = 0; Frame < Frames; ++Frame)
         {
-            const float Strafe = ((Frame / TickRate) % 2 == 0) ? 1.0f : -1.0f;
-            for (FPlayer& Player : Players)
-            {
-                Player.ClientCharacter->AddMovementInput(FVector(1.0f, 0.0f, 0.0f), 1.0f);
-                Player.ClientCharacter->AddMovementInput(FVector(0.0f, Strafe, 0.0f), 1.0f);
-            }
+            AddMovementInput(Players, Frame, TickRate);
             Harness.Network().AdvanceTime(DeltaSeconds);
 
             const auto DispatchBegin = std::chrono::steady_clock::now();
@@ -149,9 +87,9 @@ void BM_RecordMatch(benchmark::State& State)
             const auto ShotBegin = std::chrono::steady_clock::now();
             if (Frame % FramesPerShot == 0)
             {
-                for (FPlayer& Player : Players)
+                for (ANetTestActor* const Weapon : Weapons)
                 {
-                    Player.Weapon->MulticastPing(Shots++);
+                    Weapon->MulticastPing(Shots++);
                 }
             }
             const auto ShotEnd = std::chrono::steady_clock::now();
@@ -170,10 +108,7 @@ void BM_RecordMatch(benchmark::State& State)
             }
             for (int32 Index = 0; Index < NumPlayers; ++Index)
             {
-                if (UWorld* const World = Harness.Client(Index).GetWorld())
-                {
-                    World->Tick(LEVELTICK_All, DeltaSeconds);
-                }
+                TickWorld(Harness.Client(Index), DeltaSeconds);
             }
         }
         const double Seconds = Recorder->GetDemoCurrentTimeInSeconds();

@@ -1,6 +1,6 @@
 // How long a dedicated server's frame takes, and how much it sends, with many loopback clients each running a
 // character that moves by player input.
-#include "Net/NetTestHarness.h"
+#include "Support/CharacterMatch.h"
 
 #include "Engine/BlockingVolume.h"
 #include "Engine/NetConnection.h"
@@ -22,42 +22,7 @@ namespace
 constexpr float WarmupSeconds = 1.0f;
 constexpr float MeasuredSeconds = 3.0f;
 
-struct FClientCharacter
-{
-    UNetConnection* ServerConnection = nullptr;
-    ACharacter* ServerCharacter = nullptr;
-    ACharacter* ClientCharacter = nullptr;
-};
-
-void AddFloor(UWorld* World)
-{
-    ABlockingVolume* const Floor =
-        World->SpawnActor<ABlockingVolume>(FVector(0.0f, 0.0f, -50.0f), FRotator::ZeroRotator);
-    if (Floor)
-    {
-        Floor->SetBoxExtent(FVector(20000.0f, 20000.0f, 50.0f));
-    }
-}
-
-void TickWorld(FNetTestInstance& Instance, float DeltaSeconds)
-{
-    if (UWorld* const World = Instance.GetWorld())
-    {
-        World->Tick(LEVELTICK_All, DeltaSeconds);
-    }
-}
-
-double Percentile(std::vector<double> Values, double Fraction)
-{
-    if (Values.empty())
-    {
-        return 0.0;
-    }
-    std::sort(Values.begin(), Values.end());
-    const size_t Index =
-        std::min(Values.size() - 1, static_cast<size_t>(Fraction * static_cast<double>(Values.size())));
-    return Values[Index];
-}
+using namespace BenchmarkMatch;
 
 void BM_ServerFrameWithMovingClients(benchmark::State& State)
 {
@@ -67,67 +32,12 @@ void BM_ServerFrameWithMovingClients(benchmark::State& State)
 
     for (auto _ : State)
     {
-        FNetTestHarnessSettings Settings;
-        // The default session admits 16 players.
-        Settings.GameModeClassPath = FString(TEXT("/Script/Engine.GameModeBase?MaxPlayers=64"));
-        FNetTestHarness Harness(Settings);
-        if (!Harness.Create(FString(TEXT("NetBenchArena")), NumClients))
+        FNetTestHarness Harness(HarnessSettings());
+        std::vector<FPlayerCharacter> Characters;
+        std::string Error;
+        if (!Start(Harness, FString(TEXT("NetBenchArena")), NumClients, DeltaSeconds, Characters, Error))
         {
-            State.SkipWithError(Harness.LastError.ToUtf8().c_str());
-            return;
-        }
-        AddFloor(Harness.Server().GetWorld());
-        for (int32 Index = 0; Index < NumClients; ++Index)
-        {
-            AddFloor(Harness.Client(Index).GetWorld());
-        }
-
-        std::vector<FClientCharacter> Characters(static_cast<size_t>(NumClients));
-        for (int32 Index = 0; Index < NumClients; ++Index)
-        {
-            FClientCharacter& Entry = Characters[static_cast<size_t>(Index)];
-            Entry.ServerConnection = Harness.ServerConnectionOf(Index);
-            APlayerController* const Controller =
-                Entry.ServerConnection ? Entry.ServerConnection->PlayerController : nullptr;
-            if (!Controller)
-            {
-                State.SkipWithError("a client has no controller on the server");
-                return;
-            }
-            FActorSpawnParameters Params;
-            Params.Owner = Controller;
-            // Spread out so the characters do not stand in each other.
-            const FVector Start(static_cast<float>(Index % 8) * 400.0f, static_cast<float>(Index / 8) * 400.0f, 89.0f);
-            Entry.ServerCharacter = Harness.Server().GetWorld()->SpawnActor<ACharacter>(
-                ACharacter::StaticClass(), Start, FRotator::ZeroRotator, Params);
-            if (!Entry.ServerCharacter)
-            {
-                State.SkipWithError("could not spawn a character");
-                return;
-            }
-            // As the game's character does: other machines follow it through replicated movement.
-            Entry.ServerCharacter->SetReplicateMovement(true);
-            Controller->Possess(Entry.ServerCharacter);
-        }
-        const bool bAllArrived = Harness.WaitUntil(
-            [&]
-            {
-                for (int32 Index = 0; Index < NumClients; ++Index)
-                {
-                    FClientCharacter& Entry = Characters[static_cast<size_t>(Index)];
-                    Entry.ClientCharacter =
-                        Harness.Client(Index).FindReplica<ACharacter>(Entry.ServerCharacter, Harness.Server());
-                    if (!Entry.ClientCharacter)
-                    {
-                        return false;
-                    }
-                }
-                return true;
-            },
-            600, DeltaSeconds);
-        if (!bAllArrived)
-        {
-            State.SkipWithError("not every client received its character");
+            State.SkipWithError(Error.c_str());
             return;
         }
 
@@ -156,13 +66,7 @@ void BM_ServerFrameWithMovingClients(benchmark::State& State)
                     PreviousStats[static_cast<size_t>(Index)] = StartStats[static_cast<size_t>(Index)];
                 }
             }
-            // Forward all the time, strafing one way then the other every second, so each move changes.
-            const float Strafe = ((Frame / TickRate) % 2 == 0) ? 1.0f : -1.0f;
-            for (FClientCharacter& Entry : Characters)
-            {
-                Entry.ClientCharacter->AddMovementInput(FVector(1.0f, 0.0f, 0.0f), 1.0f);
-                Entry.ClientCharacter->AddMovementInput(FVector(0.0f, Strafe, 0.0f), 1.0f);
-            }
+            AddMovementInput(Characters, Frame, TickRate);
 
             Harness.Network().AdvanceTime(DeltaSeconds);
             const auto Begin = std::chrono::steady_clock::now();
