@@ -7,7 +7,7 @@
 // Every datagram begins with these two bytes ('K', 'V'), so stray traffic is rejected before anything else.
 inline constexpr uint8 NetProtocolMagic0 = 0x4B;
 inline constexpr uint8 NetProtocolMagic1 = 0x56;
-inline constexpr uint8 NetProtocolVersion = 2;
+inline constexpr uint8 NetProtocolVersion = 3;
 
 // No transport ever carries a larger datagram: it stays below common path MTUs after IP and UDP headers.
 inline constexpr int32 NetMaxDatagramBytes = 1200;

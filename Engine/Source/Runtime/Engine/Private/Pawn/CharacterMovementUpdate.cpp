@@ -33,10 +33,16 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     const ENetRole Role = CharacterOwner->GetLocalRole();
     if (Role == ROLE_SimulatedProxy)
     {
+        // A copy that stopped being this player's own no longer predicts its moves.
+        if (ClientMoveHandler)
+        {
+            FCharacterNetMovement::Get().Detach(*CharacterOwner);
+        }
         return;
     }
+    const bool bNetworked = GetNetMode() != NM_Standalone;
     const bool bRemotelyControlled = Role == ROLE_Authority && CharacterOwner->IsPlayerControlled() &&
-                                     !CharacterOwner->IsLocallyControlled() && GetNetMode() != NM_Standalone;
+                                     !CharacterOwner->IsLocallyControlled() && bNetworked;
     if (bRemotelyControlled)
     {
         // Its moves arrive from its client once the network side is attached; until then it stands.
@@ -46,6 +52,11 @@ void UCharacterMovementComponent::TickComponent(float DeltaTime, ELevelTick Tick
     if (Role == ROLE_AutonomousProxy && !ClientMoveHandler)
     {
         FCharacterNetMovement::Get().AttachIfNetworked(*CharacterOwner);
+    }
+    else if (Role == ROLE_Authority && bNetworked)
+    {
+        // The server's side for a remote player who has let go of the character ends with that possession.
+        FCharacterNetMovement::Get().Detach(*CharacterOwner);
     }
 
     FCharacterMovementUpdate Update;

@@ -472,7 +472,8 @@ public:
         Writer.WriteStringUtf8(Actor->GetName());
         WriteVector(Writer, Actor->GetActorLocation());
         WriteRotator(Writer, Actor->GetActorRotation());
-        Writer.WriteUInt8(static_cast<uint8>(RoleOnPeer(Actor, Connection)));
+        const ENetRole Role = RoleOnPeer(Actor, Connection);
+        Writer.WriteUInt8(static_cast<uint8>(Role));
         UChildActorComponent* const Parent = Actor->GetParentComponent();
         bool bParentReferable = false;
         const FNetObjectRef ParentRef =
@@ -486,7 +487,26 @@ public:
         FNetActorChannel& Channel = Peer.Channels[NetId];
         Channel.NetId = NetId;
         Channel.Actor = Actor;
+        Channel.SentRole = Role;
         Peer.bOpenedSinceWaitCheck = true;
+        return true;
+    }
+
+    // Tells the peer the actor's new role there, once its owner chain changed since the peer last heard.
+    bool SendRole(UNetConnection* Connection, FNetActorChannel& Channel, ENetRole Role)
+    {
+        FNetByteWriter Writer(16);
+        Writer.WriteUInt8(static_cast<uint8>(ENetDriverMessage::ActorRole));
+        Writer.WriteVarUInt32(Channel.NetId);
+        Writer.WriteUInt8(static_cast<uint8>(Role));
+        if (Writer.IsError() || !Connection->SendRaw(Writer.GetBytes(), true))
+        {
+            return false;
+        }
+        Channel.SentRole = Role;
+        // The peer's copy of the movement is its own while it is autonomous: a simulated proxy again gets a
+        // fresh state, whatever was sent before.
+        Channel.bHasSentMovement = false;
         return true;
     }
 
@@ -509,8 +529,10 @@ public:
     }
 
     // Appends one object's changed properties as a length-prefixed block; an empty block when nothing changed.
-    bool WriteObjectBlock(FNetPeerState& Peer, FNetObjectShadow& Object, const FRepChangedState& Changes,
-                          const FRepSendParams& Params, FNetByteWriter& Out, bool& bOutWroteAny)
+    // The shadow holds the change until SettleShadows says whether the message went out.
+    bool WriteObjectBlock(const FNetPeerState& Peer, int32 Slot, FNetObjectShadow& Object,
+                          const FRepChangedState& Changes, const FRepSendParams& Params, FNetByteWriter& Out,
+                          bool& bOutWroteAny)
     {
         const FRepLayout& Layout = Changes.GetLayout();
         if (!Object.Shadow || &Object.Shadow->GetLayout() != &Layout)
@@ -521,24 +543,49 @@ public:
         Block.Reset();
         thread_local TArray<uint32> Referenced;
         Referenced.Reset();
-        const FRepSendResult Result = Layout.SendChanges(Changes, *Object.Shadow, Params, Block, &Referenced);
+        const FRepSendResult Result = Layout.SendChanges(Changes, *Object.Shadow, Params, Block, &Referenced, true);
         if (!Result.bOk)
         {
             return false;
         }
-        // References to actors not open to the peer read as none there; the object is sent whole again once
-        // they are.
         for (const uint32 NetId : Referenced)
         {
             if (!Peer.Channels.contains(NetId))
             {
-                Object.WaitingFor.AddUnique(NetId);
-                Peer.bAnyWaiting = true;
+                State.PendingWaits.Add(TPair<int32, uint32>(Slot, NetId));
             }
         }
         bOutWroteAny |= Result.NumWritten > 0;
         Out.WriteByteArray(Block.GetData(), Block.Num());
         return !Out.IsError();
+    }
+
+    // After a message of the actor's state was written: when it went out (bSent), every shadow takes what the
+    // message carried, and references to actors not open to the peer (which read as none there) are noted so
+    // the object is sent whole again once they are; otherwise every shadow stays as the peer last had it.
+    void SettleShadows(FNetPeerState& Peer, const FNetServerActor& Info, FNetActorChannel& Channel, bool bSent)
+    {
+        for (int32 Slot = 0; Slot < Info.Objects.Num(); ++Slot)
+        {
+            FNetObjectShadow& Object = FindShadow(Channel, Slot, Info.Objects[Slot].Key);
+            if (Object.Shadow && bSent)
+            {
+                Object.Shadow->CommitHeld();
+            }
+            else if (Object.Shadow)
+            {
+                Object.Shadow->DiscardHeld();
+            }
+        }
+        if (bSent)
+        {
+            for (const auto& [Slot, NetId] : State.PendingWaits)
+            {
+                FindShadow(Channel, Slot, Info.Objects[Slot].Key).WaitingFor.AddUnique(NetId);
+                Peer.bAnyWaiting = true;
+            }
+        }
+        State.PendingWaits.Reset();
     }
 
     // Whether every object of the actor is as the peer last received it, under the same owner and role.
@@ -580,6 +627,11 @@ public:
         }
         Channel.NextUpdateTime = State.Time + Info.UpdateInterval;
         const FRepSendParams Params = MakeSendParams(Info, Connection);
+        // The role goes ahead of the state sent under it.
+        if (Channel.SentRole != Params.RemoteRole && !SendRole(Connection, Channel, Params.RemoteRole))
+        {
+            return true;
+        }
         if (!bInitial && Channel.SyncedChangeFrame >= Info.LastChangeFrame && Channel.bSyncedOwner == Params.bIsOwner &&
             Channel.SyncedRole == Params.RemoteRole)
         {
@@ -597,6 +649,7 @@ public:
         Writer.WriteBool(bInitial);
         bool bWroteAny = false;
         bool bOk = true;
+        State.PendingWaits.Reset();
         for (int32 Slot = 0; Slot < Info.Objects.Num() && bOk; ++Slot)
         {
             const FNetServerObject& Object = Info.Objects[Slot];
@@ -608,7 +661,7 @@ public:
             {
                 Writer.WriteStringUtf8(Object.KeyString);
             }
-            bOk = WriteObjectBlock(Peer, FindShadow(Channel, Slot, Object.Key), *Object.Changes, Params, Writer,
+            bOk = WriteObjectBlock(Peer, Slot, FindShadow(Channel, Slot, Object.Key), *Object.Changes, Params, Writer,
                                    bWroteAny);
         }
         if (Info.Objects.Num() == 1)
@@ -617,16 +670,22 @@ public:
         }
         if (!bOk || Writer.IsError())
         {
-            UE_LOG(LogNet, Warning, TEXT("%s: the state of %s does not fit one message"), *DescribePeer(Connection),
-                   *Actor->GetName());
+            // Nothing goes and the shadows keep what the peer has, so the state is sent in full once it fits.
+            SettleShadows(Peer, Info, Channel, false);
+            if (!Channel.bReportedOversize)
+            {
+                UE_LOG(LogNet, Warning,
+                       TEXT("%s: the state of %s does not fit one message (at most %d bytes); "
+                            "it waits until it does"),
+                       *DescribePeer(Connection), *Actor->GetName(), MaxMessageBytes);
+                Channel.bReportedOversize = true;
+            }
             return true;
         }
-        if (!bInitial && !bWroteAny)
-        {
-            MarkChannelSynced(Info, Channel, Params);
-            return true;
-        }
-        if (Connection->SendRaw(Writer.GetBytes(), true))
+        Channel.bReportedOversize = false;
+        const bool bSent = (!bInitial && !bWroteAny) || Connection->SendRaw(Writer.GetBytes(), true);
+        SettleShadows(Peer, Info, Channel, bSent);
+        if (bSent)
         {
             Channel.bSentInitial = true;
             MarkChannelSynced(Info, Channel, Params);
@@ -1050,6 +1109,9 @@ public:
         case ENetDriverMessage::DestroyActor:
             HandleDestroy(Connection, Reader);
             return;
+        case ENetDriverMessage::ActorRole:
+            HandleActorRole(Connection, Reader);
+            return;
         case ENetDriverMessage::ActorMovement:
             HandleActorMovement(Connection, Reader);
             return;
@@ -1302,6 +1364,44 @@ public:
         if (const APlayerController* const Controller = Cast<APlayerController>(Actor))
         {
             RestartOwnPawn(Controller->GetPawn());
+        }
+    }
+
+    // The actor's role here changed with its owner chain on the server. A pawn that becomes this player's own
+    // takes its input and predicts its movement from here on; one that stops being it drops its input and
+    // follows the server's movement again.
+    void HandleActorRole(UNetConnection* Connection, FNetByteReader& Reader)
+    {
+        const uint32 NetId = Reader.ReadVarUInt32();
+        const uint8 RoleByte = Reader.ReadUInt8();
+        if (Reader.IsError() || !Reader.AtEnd() || NetId == 0 ||
+            (RoleByte != ROLE_SimulatedProxy && RoleByte != ROLE_AutonomousProxy))
+        {
+            CloseMalformed(Connection, TEXT("actor role"), TEXT("malformed message"));
+            return;
+        }
+        const auto Found = State.ClientActors.find(NetId);
+        AActor* const Actor = Found == State.ClientActors.end() ? nullptr : Found->second.Actor.Get();
+        const ENetRole Role = static_cast<ENetRole>(RoleByte);
+        if (!Actor || Actor->GetLocalRole() == Role)
+        {
+            return;
+        }
+        Actor->SetRole(Role);
+        FNetClientActor& Record = Found->second;
+        // A simulated proxy again is placed by the next replicated movement, not eased towards an old one.
+        Record.bHasMovementTarget = false;
+        APawn* const Pawn = Cast<APawn>(Actor);
+        if (Role == ROLE_AutonomousProxy)
+        {
+            RestartOwnPawn(Pawn);
+            return;
+        }
+        Record.bRestarted = false;
+        if (Pawn)
+        {
+            Pawn->DestroyPlayerInputComponent();
+            Pawn->ConsumeMovementInputVector();
         }
     }
 

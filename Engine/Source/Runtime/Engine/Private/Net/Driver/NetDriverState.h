@@ -36,6 +36,7 @@ enum class ENetDriverMessage : uint8
     MovementCorrection = 8,
     ActorMovement = 9,
     ActorMovementAck = 10,
+    ActorRole = 11,
 };
 
 // Sequence numbers of movement batches wrap at 65536; A is newer than B within half the range.
@@ -121,6 +122,10 @@ struct FNetActorChannel
     ENetRole SyncedRole = ROLE_None;
     bool bSentInitial = false;
     bool bHasSentMovement = false;
+    // The actor's role on the peer as the peer was last told it.
+    ENetRole SentRole = ROLE_None;
+    // A state too large for one message is reported once, until one fits again.
+    bool bReportedOversize = false;
     // The newest movement state sent (also the newest in SentMovement), here beside what every frame reads.
     FNetSentMovement NewestSentMovement;
     TWeakObjectPtr<AActor> Actor;
@@ -257,6 +262,9 @@ struct FNetDriverState : public INetObjectResolver
     FNetByteWriter BlockScratch = FNetByteWriter(NetMaxReliableMessageBytes);
     FNetByteWriter MovementScratch = FNetByteWriter(NetMaxUnreliableMessageBytes);
     TArray<TPair<const FNetServerActor*, FNetActorChannel*>> PendingMovement;
+    // The actors not open to the peer that the objects of the message being written refer to, by the object's
+    // slot in its actor's list; they are noted only once the message goes out.
+    TArray<TPair<int32, uint32>> PendingWaits;
 
     // Client: the movement batches received, for the acknowledgement sent back at the next flush.
     bool bHasMovementBatch = false;

@@ -175,22 +175,33 @@ bool FCharacterNetMovement::AttachIfNetworked(ACharacter& Character)
     {
         return false;
     }
+    const bool bClientSide = Character.GetLocalRole() == ROLE_AutonomousProxy && !Driver->IsServer();
+    UNetConnection* Wanted = nullptr;
+    if (bClientSide)
+    {
+        Wanted = Driver->ServerConnection;
+    }
+    else if (Character.GetLocalRole() == ROLE_Authority && Driver->IsServer())
+    {
+        Wanted = Driver->GetOwningConnection(&Character);
+    }
+    // An attachment over another connection belonged to an earlier owner: the new one starts afresh.
     if (const FAttachment* const Existing = Find(&Character))
     {
-        return Existing->Connection.IsValid();
-    }
-    if (Character.GetLocalRole() == ROLE_AutonomousProxy && !Driver->IsServer() && Driver->ServerConnection)
-    {
-        return AttachClient(Character, *Driver->ServerConnection) != nullptr;
-    }
-    if (Character.GetLocalRole() == ROLE_Authority && Driver->IsServer())
-    {
-        if (UNetConnection* const Owner = Driver->GetOwningConnection(&Character))
+        if (!Wanted || Existing->Connection.Get() == Wanted)
         {
-            return AttachServer(Character, *Owner) != nullptr;
+            return Existing->Connection.IsValid();
         }
     }
-    return false;
+    if (!Wanted)
+    {
+        return false;
+    }
+    if (bClientSide)
+    {
+        return AttachClient(Character, *Wanted) != nullptr;
+    }
+    return AttachServer(Character, *Wanted) != nullptr;
 }
 
 void FCharacterNetMovement::Reset()

@@ -151,6 +151,37 @@ void FRepShadowState::Reset()
     }
     bSentInitial = false;
     SyncedFrame = 0;
+    DiscardHeld();
+}
+
+void FRepShadowState::CommitHeld()
+{
+    if (!bHasHeld)
+    {
+        return;
+    }
+    for (const FHeldUpdate& Update : HeldUpdates)
+    {
+        FEntry& Entry = Entries[Update.Handle];
+        Entry.Bytes = *Update.Bytes;
+        Entry.bHasValue = true;
+        Entry.SyncedFrame = HeldFrame;
+    }
+    bSentInitial = true;
+    if (bHeldSync)
+    {
+        SyncedFrame = HeldFrame;
+        bSyncedOwner = bHeldOwner;
+        SyncedRole = HeldRole;
+    }
+    DiscardHeld();
+}
+
+void FRepShadowState::DiscardHeld()
+{
+    bHasHeld = false;
+    bHeldSync = false;
+    HeldUpdates.Reset();
 }
 
 bool FRepShadowState::IsSyncedWith(const FRepChangedState& Changes, const FRepSendParams& Params) const

@@ -101,9 +101,12 @@ public:
     // The same block built from values written once for every connection (Changes, updated this frame).
     // A shadow that already holds every value changed since it was last brought up to date, under the same
     // owner and role, costs nothing. The ids of the actors that the considered properties refer to are added
-    // to OutReferencedIds when given.
+    // to OutReferencedIds when given. With bHoldUntilCommit the shadow keeps what the peer had until
+    // CommitHeld (the block reached the connection) or DiscardHeld (it did not); Changes must not be updated
+    // in between.
     FRepSendResult SendChanges(const FRepChangedState& Changes, FRepShadowState& Shadow, const FRepSendParams& Params,
-                               FNetByteWriter& Out, TArray<uint32>* OutReferencedIds = nullptr) const;
+                               FNetByteWriter& Out, TArray<uint32>* OutReferencedIds = nullptr,
+                               bool bHoldUntilCommit = false) const;
 
     // Receiving side, on clients only. Reads a whole block first and applies it only when all of it is well
     // formed, so a malformed block changes nothing. Notifications are collected, not run: REPNOTIFY_Always
@@ -126,7 +129,7 @@ private:
     // Writes the block of the updates (ascending handles) if it fits and brings the shadow up to date.
     static bool IsSendActive(const FRepLayoutEntry& Entry, int32 Handle, const FRepSendParams& Params, bool bIsInitial);
     static FRepSendResult EmitBlock(FRepShadowState& Shadow, const TArray<FPendingUpdate>& Updates, FNetByteWriter& Out,
-                                    uint64 SyncFrame);
+                                    uint64 SyncFrame, bool bHold);
 
     const UClass* OwnerClass = nullptr;
     TArray<FRepLayoutEntry> Entries;
@@ -193,8 +196,21 @@ public:
     // SendChanges would then write nothing.
     bool IsSyncedWith(const FRepChangedState& Changes, const FRepSendParams& Params) const;
 
+    // Whether a held send waits for CommitHeld or DiscardHeld.
+    bool HasHeld() const { return bHasHeld; }
+    // The held send reached the peer: the shadow takes what it carried.
+    void CommitHeld();
+    // The held send never left: the shadow stays as the peer last had it.
+    void DiscardHeld();
+
 private:
     friend class FRepLayout;
+
+    struct FHeldUpdate
+    {
+        int32 Handle = 0;
+        const TArray<uint8>* Bytes = nullptr;
+    };
 
     struct FEntry
     {
@@ -213,6 +229,14 @@ private:
     uint64 SyncedFrame = 0;
     bool bSyncedOwner = false;
     ENetRole SyncedRole = ROLE_None;
+
+    // A send written but not yet known to have reached the connection.
+    bool bHasHeld = false;
+    bool bHeldSync = false;
+    bool bHeldOwner = false;
+    ENetRole HeldRole = ROLE_None;
+    uint64 HeldFrame = 0;
+    TArray<FHeldUpdate> HeldUpdates;
 };
 
 // The layouts of the classes a net driver replicates, built on first use. A layout stays valid while the

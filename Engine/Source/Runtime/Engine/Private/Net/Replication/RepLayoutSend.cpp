@@ -62,12 +62,12 @@ FRepSendResult FRepLayout::SendProperties(const UObject* Object, FRepShadowState
         // Values never reallocates: it was reserved for every handle.
         Updates.Add({Handle, &Values.Add_GetRef(Value.GetBytes())});
     }
-    return EmitBlock(Shadow, Updates, Out, 0);
+    return EmitBlock(Shadow, Updates, Out, 0, false);
 }
 
 FRepSendResult FRepLayout::SendChanges(const FRepChangedState& Changes, FRepShadowState& Shadow,
                                        const FRepSendParams& Params, FNetByteWriter& Out,
-                                       TArray<uint32>* OutReferencedIds) const
+                                       TArray<uint32>* OutReferencedIds, bool bHoldUntilCommit) const
 {
     FRepSendResult Result;
     if (&Shadow.GetLayout() != this || &Changes.GetLayout() != this)
@@ -79,6 +79,7 @@ FRepSendResult FRepLayout::SendChanges(const FRepChangedState& Changes, FRepShad
     }
     const bool bIsInitial = !Shadow.HasSentInitial();
     const uint64 Frame = Changes.GetUpdateFrame();
+    Shadow.DiscardHeld();
     if (Shadow.IsSyncedWith(Changes, Params))
     {
         return Result;
@@ -104,13 +105,20 @@ FRepSendResult FRepLayout::SendChanges(const FRepChangedState& Changes, FRepShad
         if (ShadowEntry.bHasValue &&
             (ShadowEntry.SyncedFrame >= Current.ChangedFrame || ShadowEntry.Bytes == Current.Bytes))
         {
+            // The peer holds this value whether or not the block goes out, so this may change at once.
             ShadowEntry.SyncedFrame = Frame;
             continue;
         }
         Updates.Add({Handle, &Current.Bytes});
     }
-    Result = EmitBlock(Shadow, Updates, Out, Frame);
-    if (Result.bOk)
+    Result = EmitBlock(Shadow, Updates, Out, Frame, bHoldUntilCommit);
+    if (Result.bOk && bHoldUntilCommit)
+    {
+        Shadow.bHeldSync = true;
+        Shadow.bHeldOwner = Params.bIsOwner;
+        Shadow.HeldRole = Params.RemoteRole;
+    }
+    else if (Result.bOk)
     {
         Shadow.SyncedFrame = Frame;
         Shadow.bSyncedOwner = Params.bIsOwner;
@@ -127,12 +135,21 @@ bool FRepLayout::IsSendActive(const FRepLayoutEntry& Entry, int32 Handle, const 
 }
 
 FRepSendResult FRepLayout::EmitBlock(FRepShadowState& Shadow, const TArray<FPendingUpdate>& Updates,
-                                     FNetByteWriter& Out, uint64 SyncFrame)
+                                     FNetByteWriter& Out, uint64 SyncFrame, bool bHold)
 {
     FRepSendResult Result;
+    Shadow.DiscardHeld();
     if (Updates.IsEmpty())
     {
-        Shadow.bSentInitial = true;
+        if (bHold)
+        {
+            Shadow.bHasHeld = true;
+            Shadow.HeldFrame = SyncFrame;
+        }
+        else
+        {
+            Shadow.bSentInitial = true;
+        }
         return Result;
     }
     int64 BlockSize = FNetByteWriter::VarUIntSize(static_cast<uint64>(Updates.Num()));
@@ -150,12 +167,19 @@ FRepSendResult FRepLayout::EmitBlock(FRepShadowState& Shadow, const TArray<FPend
     {
         Out.WriteVarUInt32(static_cast<uint32>(Update.Handle));
         Out.WriteBytes(Update.Bytes->GetData(), Update.Bytes->Num());
+        if (bHold)
+        {
+            Shadow.HeldUpdates.Add({Update.Handle, Update.Bytes});
+            continue;
+        }
         FRepShadowState::FEntry& ShadowEntry = Shadow.Entries[Update.Handle];
         ShadowEntry.Bytes = *Update.Bytes;
         ShadowEntry.bHasValue = true;
         ShadowEntry.SyncedFrame = SyncFrame;
     }
-    Shadow.bSentInitial = true;
+    Shadow.bHasHeld = bHold;
+    Shadow.HeldFrame = SyncFrame;
+    Shadow.bSentInitial |= !bHold;
     Result.NumWritten = Updates.Num();
     return Result;
 }

@@ -31,6 +31,30 @@ void UNetTestComponent::ServerUse_Implementation(int32 Amount)
     Uses.Add(Amount);
 }
 
+UNetTestCargoComponent::UNetTestCargoComponent()
+{
+    SetIsReplicated(true);
+}
+
+void UNetTestCargoComponent::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(UNetTestCargoComponent, Lines);
+}
+
+ANetTestCargoActor::ANetTestCargoActor()
+{
+    bReplicates = true;
+    Cargo = CreateDefaultSubobject<UNetTestCargoComponent>(FName(TEXT("Cargo")));
+}
+
+void ANetTestCargoActor::GetLifetimeReplicatedProps(TArray<FLifetimeProperty>& OutLifetimeProps) const
+{
+    Super::GetLifetimeReplicatedProps(OutLifetimeProps);
+    DOREPLIFETIME(ANetTestCargoActor, Counter);
+    DOREPLIFETIME(ANetTestCargoActor, Cargo);
+}
+
 ANetTestActor::ANetTestActor()
 {
     bReplicates = true;

@@ -121,6 +121,35 @@ public:
     UChildActorComponent* ChildSlot = nullptr;
 };
 
+// A component whose replicated lines can grow past what one message holds.
+UCLASS()
+class UNetTestCargoComponent : public UActorComponent
+{
+    GENERATED_BODY()
+
+public:
+    UNetTestCargoComponent();
+
+    UPROPERTY(Replicated)
+    TArray<FString> Lines;
+};
+
+// An actor with a small replicated counter of its own and a cargo component that may outgrow one message.
+UCLASS()
+class ANetTestCargoActor : public AActor
+{
+    GENERATED_BODY()
+
+public:
+    ANetTestCargoActor();
+
+    UPROPERTY(Replicated)
+    int32 Counter = 0;
+
+    UPROPERTY(Replicated)
+    UNetTestCargoComponent* Cargo = nullptr;
+};
+
 UCLASS()
 class ANetTestPawn : public APawn
 {
