@@ -123,7 +123,7 @@ TArray<uint8> SpawnAtInfinity()
 TEST_F(NetDriverClientRobustnessTest, MessagesAboutThingsThatDoNotExistHereAreIgnored)
 {
     const TArray<uint8> Messages[] = {SpawnOfNonActorClass(), TArray<uint8>{4, 9, 0, 0, 0}, TArray<uint8>{5, 9},
-                                      TArray<uint8>{9, 1, 0, 1, 0, 1, 0, 18, 0}};
+                                      TArray<uint8>{9, 1, 0, 1, 0, 1, 0, 18, 0}, TArray<uint8>{11, 9, 2}};
     for (const TArray<uint8>& Message : Messages)
     {
         Send(Message);
@@ -244,6 +244,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetDriverMalformedServerMessageTest,
                                                             Writer.WriteUInt8(6);
                                                             Writer.WriteUInt8(7);
                                                             return Writer.TakeBytes();
+                                                        }},
+                                         FMalformedCase{"TruncatedRole",
+                                                        [] {
+                                                            return TArray<uint8>{11, 9};
+                                                        }},
+                                         FMalformedCase{"RoleOfAuthority",
+                                                        [] {
+                                                            return TArray<uint8>{11, 9, 3};
+                                                        }},
+                                         FMalformedCase{"RoleWithTrailingBytes",
+                                                        [] {
+                                                            return TArray<uint8>{11, 9, 1, 0};
                                                         }},
                                          FMalformedCase{"UnknownKind", [] { return TArray<uint8>{99}; }},
                                          FMalformedCase{"Empty", [] { return TArray<uint8>(); }}),

@@ -178,4 +178,36 @@ TEST_F(FRepChangedStateTest, AnUnchangedObjectIsSyncedUntilAValueOrTheConnection
     Shadow.Reset();
     EXPECT_FALSE(Shadow.IsSyncedWith(Changes, Stranger));
 }
+
+// A held send changes the shadow only when committed: one that never left is written again in full, the
+// initial-only value included, and one that left is not.
+TEST_F(FRepChangedStateTest, AHeldSendChangesTheShadowOnlyWhenCommitted)
+{
+    URepTestConditions* Server = nullptr;
+    URepTestConditions* Client = nullptr;
+    MakePair(Server, Client);
+    const FRepLayout& Layout = Layouts.GetLayout(URepTestConditions::StaticClass());
+    FRepChangedState Changes(Layout);
+    FRepShadowState Shadow(Layout);
+    const FRepSendParams Stranger;
+    Server->SetAll(5);
+    Changes.Update(Server, ServerIds, 1);
+    const auto SendHeld = [&]
+    {
+        FNetByteWriter Out(65536);
+        EXPECT_TRUE(Layout.SendChanges(Changes, Shadow, Stranger, Out, nullptr, true).bOk);
+        EXPECT_TRUE(Shadow.HasHeld());
+        return NamesIn(Layout, Out);
+    };
+    const FNames First = SendHeld();
+    EXPECT_TRUE(First.contains("InitialOnly"));
+    Shadow.DiscardHeld();
+    EXPECT_FALSE(Shadow.HasSentInitial());
+    EXPECT_FALSE(Shadow.IsSyncedWith(Changes, Stranger));
+    EXPECT_EQ(SendHeld(), First);
+    Shadow.CommitHeld();
+    EXPECT_TRUE(Shadow.HasSentInitial());
+    EXPECT_TRUE(Shadow.IsSyncedWith(Changes, Stranger));
+    EXPECT_TRUE(SendShared(Changes, Shadow, Stranger).empty());
+}
 } // namespace
