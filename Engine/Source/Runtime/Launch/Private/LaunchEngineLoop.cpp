@@ -311,39 +311,28 @@ FEngineInstance* FEngineLoop::Init(const FInstanceSettings& InstanceSettings, FS
 
     if (Error.IsEmpty() && ServerAddress.IsValid())
     {
+        // A client's world comes with the server's welcome.
         StartConnecting(*Instance, ServerAddress, Error);
-        if (!Error.IsEmpty())
+    }
+    else if (Error.IsEmpty())
+    {
+        FString URL = Instance->Settings.MapURL;
+        if (URL.TrimStartAndEnd().IsEmpty() && GConfig)
         {
-            UE_LOG(LogInit, Error, TEXT("%s: %s"), *Instance->Settings.Name, *Error);
-            if (OutError)
-            {
-                *OutError = Error;
-            }
-            ShutdownInstance(Instance);
-            return nullptr;
+            GConfig->GetString(GameMapsSettingsSection,
+                               Instance->Settings.NetMode == NM_DedicatedServer ? TEXT("ServerDefaultMap")
+                                                                                : TEXT("GameDefaultMap"),
+                               URL, GEngineIni);
         }
-        return Instance;
-    }
-
-    FString URL = Instance->Settings.MapURL;
-    if (URL.TrimStartAndEnd().IsEmpty() && GConfig)
-    {
-        GConfig->GetString(GameMapsSettingsSection,
-                           Instance->Settings.NetMode == NM_DedicatedServer ? TEXT("ServerDefaultMap")
-                                                                            : TEXT("GameDefaultMap"),
-                           URL, GEngineIni);
-    }
-    GameInstance->StartGameInstance();
-    if (Error.IsEmpty() && !GameInstance->LoadMap(URL, Error))
-    {
-        if (Error.IsEmpty())
+        GameInstance->StartGameInstance();
+        if (!GameInstance->LoadMap(URL, Error) && Error.IsEmpty())
         {
             Error = FString::Printf(TEXT("Map %s did not start"), *URL);
         }
-    }
-    if (Error.IsEmpty() && Instance->Settings.ListenPort >= 0)
-    {
-        StartListening(*Instance, Error);
+        if (Error.IsEmpty() && Instance->Settings.ListenPort >= 0)
+        {
+            StartListening(*Instance, Error);
+        }
     }
     if (!Error.IsEmpty())
     {
