@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -62,23 +61,9 @@ protected:
         return bStarted;
     }
 
-    UClass* MakeClass(UClass* Parent)
-    {
-        const std::string Test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string Name;
-        for (char Char : Test + "_Net_" + std::to_string(++ClassCount))
-        {
-            Name += std::isalnum(static_cast<unsigned char>(Char)) ? Char : '_';
-        }
-        const std::string Path = "/Game/KestovarNetTests/BP_" + Name + ".BP_" + Name + "_C";
-        UClass* const Class = CreateContentClass(*FString::FromUtf8(Path), Parent);
-        EXPECT_NE(Class, nullptr) << Path;
-        return Class;
-    }
-
     UClass* MakeWeaponClass(int32 ClipSize = 30)
     {
-        UClass* const Class = MakeClass(AWeaponBase2::StaticClass());
+        UClass* const Class = KestovarTest::MakeContentClass(AWeaponBase2::StaticClass());
         EXPECT_TRUE(SetContentDefault(Class, TEXT("ClipSize"), ClipSize));
         EXPECT_TRUE(ImplementContentFunction(Class, TEXT("GetWeaponName"),
                                              [](FContentCall& Call) { Call.SetReturn(FString(TEXT("Rifle"))); }));
@@ -92,7 +77,7 @@ protected:
 
     UClass* MakeCharacterClass()
     {
-        UClass* const Class = MakeClass(AKestovarCharacterBase::StaticClass());
+        UClass* const Class = KestovarTest::MakeContentClass(AKestovarCharacterBase::StaticClass());
         EXPECT_TRUE(ImplementContentFunction(
             Class, TEXT("K2_OnHealthSet"),
             [](FContentCall& Call)
@@ -101,8 +86,9 @@ protected:
                        "K2_OnHealthSet(" + std::to_string(static_cast<int>(Call.Get<float>(TEXT("Value")))) + ")");
             }));
         EXPECT_TRUE(SetContentDefault(Class, TEXT("WeaponClass"), TSubclassOf<AWeaponBase2>(MakeWeaponClass())));
-        EXPECT_TRUE(SetContentDefault(Class, TEXT("EquipmentClass"),
-                                      TSubclassOf<UEquipmentBase>(MakeClass(UEquipmentBase::StaticClass()))));
+        EXPECT_TRUE(SetContentDefault(
+            Class, TEXT("EquipmentClass"),
+            TSubclassOf<UEquipmentBase>(KestovarTest::MakeContentClass(UEquipmentBase::StaticClass()))));
         return Class;
     }
 
@@ -153,9 +139,6 @@ protected:
     FNetTestHarness& Harness() { return *Session; }
 
     TUniquePtr<FNetTestHarness> Session;
-
-private:
-    int32 ClassCount = 0;
 };
 
 } // namespace

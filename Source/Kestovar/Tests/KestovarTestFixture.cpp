@@ -29,6 +29,21 @@ FTransform TestGripPoint()
     return FTransform(FRotator(0.0f, 90.0f, 0.0f), FVector(12.0f, -3.0f, 5.0f), FVector(1.0f, 1.0f, 1.0f));
 }
 
+UClass* MakeContentClass(UClass* Parent)
+{
+    static int32 ClassCount = 0;
+    const std::string Test = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string Name;
+    for (char Char : Test + "_" + std::to_string(++ClassCount))
+    {
+        Name += std::isalnum(static_cast<unsigned char>(Char)) ? Char : '_';
+    }
+    const std::string Path = "/Game/KestovarTests/BP_" + Name + ".BP_" + Name + "_C";
+    UClass* const Class = CreateContentClass(*FString::FromUtf8(Path), Parent);
+    EXPECT_NE(Class, nullptr) << Path;
+    return Class;
+}
+
 std::string MachineOf(FNetTestHarness* Harness, const UObject* Object)
 {
     const UWorld* const World = Object ? Object->GetWorld() : nullptr;
@@ -73,20 +88,6 @@ void FKestovarTest::TearDown()
 {
     TestWorld.Destroy();
     KestovarTest::EventLog().clear();
-}
-
-UClass* FKestovarTest::MakeContentClass(UClass* Parent)
-{
-    const std::string Test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::string Name;
-    for (char Char : Test + "_" + std::to_string(++ClassCount))
-    {
-        Name += std::isalnum(static_cast<unsigned char>(Char)) ? Char : '_';
-    }
-    const std::string Path = "/Game/KestovarTests/BP_" + Name + ".BP_" + Name + "_C";
-    UClass* const Class = CreateContentClass(*FString::FromUtf8(Path), Parent);
-    EXPECT_NE(Class, nullptr) << Path;
-    return Class;
 }
 
 UClass* FKestovarTest::MakeCharacterClass()

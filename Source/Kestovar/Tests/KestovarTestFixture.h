@@ -31,6 +31,10 @@ std::string Joined(const std::vector<std::string>& Events);
 // The grip point the test weapons' meshes carry.
 FTransform TestGripPoint();
 
+// A content class derived from Parent under a name no other class has: "/Game/KestovarTests/BP_<test>_<n>".
+// Content classes live as long as the program.
+UClass* MakeContentClass(UClass* Parent);
+
 // Which of the harness's machines the object's world is: "Server", "Client0", "Client1", ..., or "Unknown".
 std::string MachineOf(FNetTestHarness* Harness, const UObject* Object);
 
@@ -47,8 +51,7 @@ protected:
     void BeginPlay() { TestWorld.BeginPlay(); }
     UWorld* World() const { return TestWorld.GetWorld(); }
 
-    // A content class under a name no other test uses: classes live as long as the program.
-    UClass* MakeContentClass(UClass* Parent);
+    static UClass* MakeContentClass(UClass* Parent) { return KestovarTest::MakeContentClass(Parent); }
 
     // A content character that logs its Blueprint events.
     UClass* MakeCharacterClass();
@@ -70,9 +73,6 @@ protected:
     static void AddGripPoint(AWeaponBase2* Weapon, const FTransform& GripPoint = KestovarTest::TestGripPoint());
 
     FTestWorld TestWorld;
-
-private:
-    int32 ClassCount = 0;
 };
 
 // The same against a game viewport client of the test's own (without a viewport until a test makes one); the

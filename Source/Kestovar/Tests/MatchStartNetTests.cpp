@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <string>
 #include <vector>
 
@@ -40,25 +39,11 @@ protected:
         GEvents.clear();
     }
 
-    UClass* MakeClass(UClass* Parent)
-    {
-        const std::string Test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::string Name;
-        for (char Char : Test + "_Match_" + std::to_string(++ClassCount))
-        {
-            Name += std::isalnum(static_cast<unsigned char>(Char)) ? Char : '_';
-        }
-        const std::string Path = "/Game/KestovarMatchNetTests/BP_" + Name + ".BP_" + Name + "_C";
-        UClass* const Class = CreateContentClass(*FString::FromUtf8(Path), Parent);
-        EXPECT_NE(Class, nullptr) << Path;
-        return Class;
-    }
-
     // A game mode of the game's class whose game state logs K2_MatchHasStarted with the machine it ran on and
     // whether the server's session had been told of the start and its own world had started the match by then.
     UClass* MakeGameModeClass()
     {
-        UClass* const State = MakeClass(AKestovarGameStateBase::StaticClass());
+        UClass* const State = KestovarTest::MakeContentClass(AKestovarGameStateBase::StaticClass());
         ImplementContentFunction(State, TEXT("K2_MatchHasStarted"),
                                  [](FContentCall& Call)
                                  {
@@ -70,7 +55,7 @@ protected:
                                          " session=" + std::to_string(Mode->GameSession->GetNumMatchStartsHandled()) +
                                          " matchstarted=" + std::to_string(GameState->GetWorld()->bMatchStarted));
                                  });
-        UClass* const Mode = MakeClass(AKestovarGameModeBase::StaticClass());
+        UClass* const Mode = KestovarTest::MakeContentClass(AKestovarGameModeBase::StaticClass());
         SetContentDefault(Mode, TEXT("GameStateClass"), TSubclassOf<AGameStateBase>(State));
         SetContentDefault(Mode, TEXT("DefaultPawnClass"), TSubclassOf<APawn>(ANetTestPawn::StaticClass()));
         return Mode;
@@ -100,7 +85,6 @@ protected:
     }
 
     TUniquePtr<FNetTestHarness> Session;
-    int32 ClassCount = 0;
 };
 
 TEST_F(KestovarMatchStartNetTest, TheEventIsRaisedOnTheServerAndOnEveryClientOnce)
