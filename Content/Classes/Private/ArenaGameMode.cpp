@@ -270,9 +270,13 @@ UClass* MakeGameModeClass()
                                  else if (State == MatchState::WaitingPostMatch || State == MatchState::LeavingMap ||
                                           State == MatchState::Aborted)
                                  {
-                                     // The match's play is over: its log is complete.
+                                     // The match's play is over; its log closes once the last player has left
+                                     // (or, at the latest, when the log object goes at shutdown).
                                      EndRound(GameMode, *Match);
-                                     CloseLog(*Match);
+                                     if (GameMode->GetNumPlayers() == 0)
+                                     {
+                                         CloseLog(*Match);
+                                     }
                                  }
                              });
     ImplementContentFunction(Class, TEXT("ReceiveTick"),
@@ -320,6 +324,11 @@ UClass* MakeGameModeClass()
                                  Event.Player = NameOfController(Call.Get<AController*>(TEXT("ExitingController")));
                                  Event.ConnectionCount = GameMode->GetNumPlayers();
                                  Match->Log->PrintPlayerDisconnectEvent(Event);
+                                 if (!Match->bRoundRunning && GameMode->GetMatchState() != MatchState::WaitingToStart &&
+                                     GameMode->GetNumPlayers() == 0)
+                                 {
+                                     CloseLog(*Match);
+                                 }
                              });
     ImplementContentFunction(Class, TEXT("K2_OnRestartPlayer"),
                              [](FContentCall& Call)

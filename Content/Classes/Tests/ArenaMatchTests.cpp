@@ -120,13 +120,16 @@ TEST_F(ArenaMatchTest, TheTelemetryLogHoldsTheMatchUntilItEnds)
     AGameMode* const GameMode = Cast<AGameMode>(Instance->GetWorld()->GetAuthGameMode());
     ASSERT_NE(GameMode, nullptr);
     GameMode->EndMatch();
+    // The log stays open for the players' leaving, and closes when the last one has left.
+    Instance->GetWorld()->DestroyActor(Instance->GetFirstLocalPlayerController());
     const std::string Ended = TelemetryText();
-    // Nothing more is written once the match has ended.
+    // Nothing more is written once the match has ended and its players have gone.
     Loop.Step(70, 1.0f / 30.0f);
     EXPECT_EQ(TelemetryText(), Ended);
 
-    const char* const Kinds[] = {";player-connect;Solo;1;\r\n", ";spawn;Solo;Rifle;Medkit;", ";round-begin;Arena;\r\n",
-                                 ";tick;Solo;", ";round-end;Arena;\r\n"};
+    const char* const Kinds[] = {";player-connect;Solo;1;\r\n", ";spawn;Solo;Rifle;Medkit;",
+                                 ";round-begin;Arena;\r\n",     ";tick;Solo;",
+                                 ";round-end;Arena;\r\n",       ";player-disconnect;Solo;0;\r\n"};
     size_t Position = 0;
     for (const char* Kind : Kinds)
     {

@@ -297,6 +297,8 @@ TEST_F(EndToEndTest, AServerAndTwoScriptedClientsPlayAMatch)
     EXPECT_GE(Kinds["spawn"], 2);
     EXPECT_EQ(Kinds["round-begin"], 1);
     EXPECT_EQ(Kinds["round-end"], 1);
+    // Both leave when the server shuts down, after the match has ended.
+    EXPECT_EQ(Kinds["player-disconnect"], 2);
     EXPECT_GE(Kinds["tick"], 4);
     // Four hits kill Bob, who starts again.
     EXPECT_EQ(Kinds["damage"], 4);
