@@ -356,60 +356,45 @@ const TCHAR* UByteProperty::ImportText_Internal(const TCHAR* Buffer, void* Data,
     return Buffer;
 }
 
-void UIntProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32,
-                                  UObject*) const
+template <typename InTCppType>
+void TNumericProperty<InTCppType>::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject*,
+                                                  int32, UObject*) const
 {
-    ValueStr += FString::Printf(TEXT("%d"), GetPropertyValue(PropertyValue));
+    const InTCppType Value = this->GetPropertyValue(PropertyValue);
+    if constexpr (std::is_floating_point_v<InTCppType>)
+    {
+        ValueStr += FString::Printf(TEXT("%f"), static_cast<double>(Value));
+    }
+    else if constexpr (std::is_signed_v<InTCppType>)
+    {
+        ValueStr += FString::Printf(TEXT("%lld"), static_cast<long long>(Value));
+    }
+    else
+    {
+        ValueStr += FString::Printf(TEXT("%llu"), static_cast<unsigned long long>(Value));
+    }
 }
 
-const TCHAR* UIntProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject*) const
+template <typename InTCppType>
+const TCHAR* TNumericProperty<InTCppType>::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
+                                                               UObject*) const
 {
-    return ImportInteger<int32>(Buffer, Data, PortFlags);
+    if constexpr (std::is_floating_point_v<InTCppType>)
+    {
+        return ImportFloat<InTCppType>(Buffer, Data, PortFlags);
+    }
+    else
+    {
+        return ImportInteger<InTCppType>(Buffer, Data, PortFlags);
+    }
 }
 
-void UInt64Property::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32,
-                                    UObject*) const
-{
-    ValueStr += FString::Printf(TEXT("%lld"), static_cast<long long>(GetPropertyValue(PropertyValue)));
-}
-
-const TCHAR* UInt64Property::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject*) const
-{
-    return ImportInteger<int64>(Buffer, Data, PortFlags);
-}
-
-void UUInt32Property::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32,
-                                     UObject*) const
-{
-    ValueStr += FString::Printf(TEXT("%u"), GetPropertyValue(PropertyValue));
-}
-
-const TCHAR* UUInt32Property::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject*) const
-{
-    return ImportInteger<uint32>(Buffer, Data, PortFlags);
-}
-
-void UFloatProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32,
-                                    UObject*) const
-{
-    ValueStr += FString::Printf(TEXT("%f"), static_cast<double>(GetPropertyValue(PropertyValue)));
-}
-
-const TCHAR* UFloatProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject*) const
-{
-    return ImportFloat<float>(Buffer, Data, PortFlags);
-}
-
-void UDoubleProperty::ExportTextItem(FString& ValueStr, const void* PropertyValue, const void*, UObject*, int32,
-                                     UObject*) const
-{
-    ValueStr += FString::Printf(TEXT("%f"), GetPropertyValue(PropertyValue));
-}
-
-const TCHAR* UDoubleProperty::ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags, UObject*) const
-{
-    return ImportFloat<double>(Buffer, Data, PortFlags);
-}
+template class TNumericProperty<uint8>;
+template class TNumericProperty<int32>;
+template class TNumericProperty<int64>;
+template class TNumericProperty<uint32>;
+template class TNumericProperty<float>;
+template class TNumericProperty<double>;
 
 // Text -------------------------------------------------------------------------------------------------------
 

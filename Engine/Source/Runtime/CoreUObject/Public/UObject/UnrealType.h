@@ -190,7 +190,20 @@ public:
     {
         *static_cast<InTCppType*>(Data) = static_cast<InTCppType>(Value);
     }
+    // Decimal text; floating-point text must be a finite number. Defined for the numeric types below.
+    void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
+                        int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
+    const TCHAR* ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
+                                     UObject* OwnerObject) const override;
 };
+
+// The numeric types' text forms live with the property code.
+extern template class TNumericProperty<uint8>;
+extern template class TNumericProperty<int32>;
+extern template class TNumericProperty<int64>;
+extern template class TNumericProperty<uint32>;
+extern template class TNumericProperty<float>;
+extern template class TNumericProperty<double>;
 
 class UByteProperty : public TNumericProperty<uint8>
 {
@@ -215,10 +228,6 @@ class UIntProperty : public TNumericProperty<int32>
 public:
     UIntProperty() = default;
     FString GetCPPType() const override { return FString(TEXT("int32")); }
-    void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
-                        int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
-    const TCHAR* ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
-                                     UObject* OwnerObject) const override;
 };
 
 class UInt64Property : public TNumericProperty<int64>
@@ -228,10 +237,6 @@ class UInt64Property : public TNumericProperty<int64>
 public:
     UInt64Property() = default;
     FString GetCPPType() const override { return FString(TEXT("int64")); }
-    void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
-                        int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
-    const TCHAR* ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
-                                     UObject* OwnerObject) const override;
 };
 
 class UUInt32Property : public TNumericProperty<uint32>
@@ -241,13 +246,8 @@ class UUInt32Property : public TNumericProperty<uint32>
 public:
     UUInt32Property() = default;
     FString GetCPPType() const override { return FString(TEXT("uint32")); }
-    void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
-                        int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
-    const TCHAR* ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
-                                     UObject* OwnerObject) const override;
 };
 
-// Floating-point text must be a finite number.
 class UFloatProperty : public TNumericProperty<float>
 {
     DECLARE_CLASS(UFloatProperty, UNumericProperty)
@@ -255,10 +255,6 @@ class UFloatProperty : public TNumericProperty<float>
 public:
     UFloatProperty() = default;
     FString GetCPPType() const override { return FString(TEXT("float")); }
-    void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
-                        int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
-    const TCHAR* ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
-                                     UObject* OwnerObject) const override;
 };
 
 class UDoubleProperty : public TNumericProperty<double>
@@ -268,10 +264,6 @@ class UDoubleProperty : public TNumericProperty<double>
 public:
     UDoubleProperty() = default;
     FString GetCPPType() const override { return FString(TEXT("double")); }
-    void ExportTextItem(FString& ValueStr, const void* PropertyValue, const void* DefaultValue, UObject* Parent,
-                        int32 PortFlags, UObject* ExportRootScope = nullptr) const override;
-    const TCHAR* ImportText_Internal(const TCHAR* Buffer, void* Data, int32 PortFlags,
-                                     UObject* OwnerObject) const override;
 };
 
 class UStrProperty : public TProperty<FString, UProperty>
