@@ -138,19 +138,9 @@ FLoopbackEndpoint::~FLoopbackEndpoint()
 
 bool FLoopbackEndpoint::Send(const FNetAddress& To, const uint8* Data, int32 Size)
 {
-    if (Data == nullptr || Size <= 0)
+    if (!CheckOutgoing(LocalAddress, To, Data, Size))
     {
-        return Fail(FString(TEXT("refused to send an empty datagram")));
-    }
-    if (Size > NetMaxDatagramBytes)
-    {
-        return Fail(
-            FString::Printf(TEXT("refused to send a datagram of %d bytes (limit %d)"), Size, NetMaxDatagramBytes));
-    }
-    if (To.Family != LocalAddress.Family)
-    {
-        return Fail(FString(TEXT("cannot send from ")) + LocalAddress.ToString() + TEXT(" to ") + To.ToString() +
-                    TEXT(": address family differs"));
+        return false;
     }
     Network.Route(LocalAddress, To, Data, Size);
     return true;

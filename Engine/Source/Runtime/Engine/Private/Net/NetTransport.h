@@ -4,6 +4,7 @@
 #include "Containers/UnrealString.h"
 #include "HAL/Platform.h"
 #include "Net/NetAddress.h"
+#include "Net/NetProtocol.h"
 
 class INetTransport
 {
@@ -25,6 +26,27 @@ public:
     const FString& GetLastError() const { return LastError; }
 
 protected:
+    // The checks every implementation makes before it sends: false, with the reason as the last error, for an
+    // empty or oversized datagram or one to an address of another family than LocalAddress.
+    bool CheckOutgoing(const FNetAddress& LocalAddress, const FNetAddress& To, const uint8* Data, int32 Size)
+    {
+        if (Data == nullptr || Size <= 0)
+        {
+            return Fail(FString(TEXT("refused to send an empty datagram")));
+        }
+        if (Size > NetMaxDatagramBytes)
+        {
+            return Fail(
+                FString::Printf(TEXT("refused to send a datagram of %d bytes (limit %d)"), Size, NetMaxDatagramBytes));
+        }
+        if (To.Family != LocalAddress.Family)
+        {
+            return Fail(FString(TEXT("cannot send from ")) + LocalAddress.ToString() + TEXT(" to ") + To.ToString() +
+                        TEXT(": address family differs"));
+        }
+        return true;
+    }
+
     bool Fail(const FString& Error)
     {
         LastError = Error;
